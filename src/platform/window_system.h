@@ -1,0 +1,59 @@
+#pragma once
+// What the program needs of the window system and the operating system, besides windows.
+// Texts are UTF-8. No result of these calls is relied on for safety: every one has a defined
+// answer for a window that does not exist.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kaleidra {
+
+struct ScreenMetrics {
+  double widthTwips = 0;
+  double heightTwips = 0;
+  double twipsPerPixelX = 15;
+  double twipsPerPixelY = 15;
+};
+
+inline constexpr std::uint32_t kWindowStyleChild = 0x40000000;  // WS_CHILD
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The argument text, without the program's own name.
+  virtual std::string CommandLine() = 0;
+  // The full path of the program's own file, at any length.
+  virtual std::string ModulePath() = 0;
+  // The class name of the window in front, or "" when there is none.
+  virtual std::string ForegroundWindowClass() = 0;
+  // A window of that class with exactly that title, or 0.
+  virtual NativeWindow FindWindowByTitle(std::string_view className, std::string_view title) = 0;
+  // The window's rectangle in screen pixels; false, and rect unchanged, when it does not exist.
+  virtual bool WindowRect(NativeWindow window, PixelRect& rect) = 0;
+  virtual std::uint32_t WindowStyle(NativeWindow window) = 0;
+  virtual void SetWindowStyle(NativeWindow window, std::uint32_t style) = 0;
+  // Makes parent the parent of child, so that child shows inside it.
+  virtual void SetParentWindow(NativeWindow child, NativeWindow parent) = 0;
+  // Above every window that is not topmost; not moved, sized or activated; shown.
+  virtual void MakeTopmost(NativeWindow window) = 0;
+  virtual ScreenMetrics Screen() = 0;
+
+  // Modal; exclamation icon and a single OK button; returns when closed.
+  virtual void ShowMessageBox(std::string_view text, std::string_view title) = 0;
+  // The system's modal colour picker, opened on `held`; returns the colour picked, or `held`
+  // when the user cancels.
+  virtual Colour ChooseColour(Colour held) = 0;
+  // Starts the program file directly (never through a shell), in a normal window that takes
+  // the focus. A failure is not reported.
+  virtual void StartProcess(const std::string& program, const std::vector<std::string>& arguments) = 0;
+  // Handles queued events, input and painting, then returns. Any handler may run, including
+  // one that unloads the window whose code called this.
+  virtual void DoEvents() = 0;
+};
+
+}  // namespace kaleidra
