@@ -19,4 +19,8 @@ class PasswordPrimitives {
                             std::uint32_t iterations, std::span<std::uint8_t> out) = 0;
 };
 
+// The primitives of the platform the program is built for: CNG on Windows, OpenSSL on Linux.
+// CMake target kaleidra_system_passwords provides it on each platform.
+PasswordPrimitives& SystemPasswordPrimitives();
+
 }  // namespace kaleidra
