@@ -1,0 +1,33 @@
+#pragma once
+// The settings dialog: every change is stored at once; "終了" only closes it.
+
+#include <string_view>
+
+#include "dialogs/i_ver.h"
+#include "platform/services.h"
+
+namespace kaleidra {
+
+const WindowLayout& Form2Layout();
+
+class Form2 : public WindowEvents {
+ public:
+  Form2(Services services, I_VER& version);
+
+  void Load() override;
+  void Unload() override;
+  void Click(std::string_view control) override;
+
+ private:
+  void SetFromCode(Window& self, std::string_view control, int value);
+  void StoreMode(int mode);
+  void StoreCheckBox(Window& self, std::string_view control);
+  void RegisterPassword(Window& self);
+  void ChooseColour();
+
+  Services services_;
+  I_VER& version_;
+  Colour heldColour_ = kBlue;
+};
+
+}  // namespace kaleidra

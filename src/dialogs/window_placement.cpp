@@ -1,0 +1,14 @@
+#include "dialogs/window_placement.h"
+
+namespace kaleidra {
+
+TwipsRect CentredOnScreen(const ScreenMetrics& screen, double width, double height) {
+  return TwipsRect{(screen.widthTwips - width) / 2, (screen.heightTwips - height) / 2, width, height};
+}
+
+void CentreOnScreen(Window& window, const ScreenMetrics& screen) {
+  const TwipsRect outer = window.Geometry();
+  window.SetGeometry(CentredOnScreen(screen, outer.width, outer.height));
+}
+
+}  // namespace kaleidra
