@@ -3,6 +3,9 @@
 // a single-precision value is rounded to single precision after every operation, a double stays
 // double. Multiplying by a real constant makes a double. Whole numbers are held as exact doubles.
 
+#include <cmath>
+#include <cstdint>
+
 namespace kaleidra {
 
 struct Real {
@@ -11,6 +14,41 @@ struct Real {
 
   static constexpr Real Single(float v) { return Real{static_cast<double>(v), true}; }
   static constexpr Real Double(double v) { return Real{v, false}; }
+
+  friend bool operator==(const Real&, const Real&) = default;
 };
+
+namespace real_detail {
+// One operation's exact result, narrowed again when the operand was single precision.
+constexpr Real KeepPrecision(double result, bool single) {
+  return single ? Real::Single(static_cast<float>(result)) : Real::Double(result);
+}
+}  // namespace real_detail
+
+// Whole-number operands are small integers, exact in float and double alike, so one IEEE
+// operation followed by the narrowing equals the single-precision operation itself.
+constexpr Real operator+(Real a, int whole) {
+  return real_detail::KeepPrecision(a.value + whole, a.single);
+}
+constexpr Real operator-(Real a, int whole) {
+  return real_detail::KeepPrecision(a.value - whole, a.single);
+}
+constexpr Real operator-(int whole, Real a) {
+  return real_detail::KeepPrecision(whole - a.value, a.single);
+}
+constexpr Real operator-(Real a) { return Real{-a.value, a.single}; }
+
+// A product with a real constant is always double.
+constexpr double operator*(Real a, double constant) { return a.value * constant; }
+
+// Rounds to the nearest whole pixel, a half going to the even neighbour. Independent of the
+// floating-point environment's rounding mode, so every platform stores the same pixel.
+inline std::int32_t ToPixel(double v) {
+  double whole = std::floor(v);
+  const double fraction = v - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
+  return static_cast<std::int32_t>(whole);
+}
+inline std::int32_t ToPixel(Real r) { return ToPixel(r.value); }
 
 }  // namespace kaleidra
