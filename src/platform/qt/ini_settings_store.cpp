@@ -1,0 +1,141 @@
+#include "platform/qt/ini_settings_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include "platform/qt/ini_text.h"
+
+namespace kaleidra {
+namespace {
+
+// A descriptor closed on every path out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The settings may hold a password verifier: only the user may read them.
+bool EnsurePrivateDirectory(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir.parent_path(), error);
+  if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) {
+    return std::filesystem::is_directory(dir, error);
+  }
+  return false;
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view text) {
+  std::string temporary = file.string() + ".XXXXXX";
+  FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  bool written = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+  if (written && ::rename(temporary.c_str(), file.c_str()) == 0) return true;
+  ::unlink(temporary.c_str());
+  return false;
+}
+
+// A settings file kept as a link (a dotfiles checkout) is rewritten where it points, so that the
+// link stays.
+std::filesystem::path ResolveLink(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(file, error)) return file;
+  std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
+  return error ? file : target;
+}
+
+void LockExclusive(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+std::filesystem::path UserConfigDirectory() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') {
+    const passwd* entry = ::getpwuid(::getuid());
+    home = entry ? entry->pw_dir : nullptr;
+  }
+  if (!home || home[0] != '/') return {};
+  return std::filesystem::path(home) / ".config";
+}
+
+IniSettingsStore::IniSettingsStore(std::filesystem::path configDirectory)
+    : configDirectory_(std::move(configDirectory)) {}
+
+std::filesystem::path IniSettingsStore::FileOf(std::string_view application) const {
+  bool plainName = !application.empty() && application != "." && application != ".." &&
+                   application.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+  if (configDirectory_.empty() || !plainName) return {};
+  std::string name(application);
+  return configDirectory_ / name / (name + ".ini");
+}
+
+std::string IniSettingsStore::Read(std::string_view application, std::string_view section,
+                                   std::string_view key, std::string_view fallback) {
+  std::filesystem::path file = FileOf(application);
+  if (file.empty() || !IsStorableSectionName(section) || !IsStorableKeyName(key)) {
+    return std::string(fallback);
+  }
+  std::optional<std::string> text = ReadWholeFile(file);
+  if (!text) return std::string(fallback);
+  return FindIniValue(*text, section, key).value_or(std::string(fallback));
+}
+
+void IniSettingsStore::Write(std::string_view application, std::string_view section,
+                             std::string_view key, std::string_view text) {
+  std::filesystem::path file = FileOf(application);
+  if (file.empty() || !IsStorableSectionName(section) || !IsStorableKeyName(key)) return;
+  if (!EnsurePrivateDirectory(file.parent_path())) return;
+
+  std::string lockName = file.string() + ".lock";
+  FileDescriptor lock(::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (lock.get() < 0) return;
+  LockExclusive(lock.get());
+
+  std::optional<std::string> current = ReadWholeFile(file);
+  if (!current && std::filesystem::exists(file)) return;  // unreadable: never overwrite it blind
+  std::string changed = SetIniValue(current.value_or(""), section, key, text);
+  if (changed != current) ReplaceFileAtomically(ResolveLink(file), changed);
+}
+
+}  // namespace kaleidra

@@ -1,0 +1,37 @@
+#pragma once
+// The Linux settings store: one INI file per application, <config>/<application>/<application>.ini,
+// section per settings section, UTF-8. Every read reads the file afresh. Every write reads,
+// changes and replaces the whole file (temporary file, then rename) while holding an exclusive
+// flock on a lock file beside it, so processes writing different keys at once lose nothing and a
+// reader never sees half a file.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/settings_store.h"
+
+namespace kaleidra {
+
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config (the password database's home
+// when HOME is unset); empty when there is no home at all.
+std::filesystem::path UserConfigDirectory();
+
+class IniSettingsStore : public SettingsStore {
+ public:
+  explicit IniSettingsStore(std::filesystem::path configDirectory);
+
+  // The file of an application, or empty when the name cannot be a file name of its own.
+  std::filesystem::path FileOf(std::string_view application) const;
+
+  std::string Read(std::string_view application, std::string_view section, std::string_view key,
+                   std::string_view fallback) override;
+  // A failure (no home, a read-only directory, a full disk) leaves the file as it was.
+  void Write(std::string_view application, std::string_view section, std::string_view key,
+             std::string_view text) override;
+
+ private:
+  std::filesystem::path configDirectory_;
+};
+
+}  // namespace kaleidra
