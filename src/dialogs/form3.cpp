@@ -7,10 +7,18 @@ constexpr std::string_view kForm3 = "Form3";
 
 // Label1 stays hidden for good: nothing in a preview is meant to show it.
 constexpr ControlLayout kControls[] = {
-    {.name = "prev", .kind = ControlKind::Image, .rect = {600, 360, 960, 600},
-     .picture = Picture::Preview, .stretch = true},
-    {.name = "Label1", .kind = ControlKind::Label, .caption = "テスト", .rect = {2280, 360, 720, 240},
-     .visible = false, .font = {"ＭＳ ゴシック", 12, kShiftJisCharset}, .autoSize = true},
+    {.name = "prev",
+     .kind = ControlKind::Image,
+     .rect = {600, 360, 960, 600},
+     .picture = Picture::Preview,
+     .stretch = true},
+    {.name = "Label1",
+     .kind = ControlKind::Label,
+     .caption = "テスト",
+     .rect = {2280, 360, 720, 240},
+     .visible = false,
+     .font = {"ＭＳ ゴシック", 12, kShiftJisCharset},
+     .autoSize = true},
 };
 
 constexpr WindowLayout kLayout = {

@@ -15,14 +15,25 @@ constexpr std::string_view kSaverWindow = "Form1";
 constexpr int kEnterKey = 13;
 
 constexpr ControlLayout kControls[] = {
-    {.name = "Label1", .kind = ControlKind::Label, .caption = "パスワードを入力して下さい",
+    {.name = "Label1",
+     .kind = ControlKind::Label,
+     .caption = "パスワードを入力して下さい",
      .rect = {600, 120, 2292, 252}},
-    {.name = "Text1", .kind = ControlKind::TextBox, .rect = {120, 480, 3252, 372}, .tabIndex = 0,
+    {.name = "Text1",
+     .kind = ControlKind::TextBox,
+     .rect = {120, 480, 3252, 372},
+     .tabIndex = 0,
      .masked = true},
-    {.name = "Command1", .kind = ControlKind::Button, .caption = "OK", .rect = {480, 960, 1092, 372},
+    {.name = "Command1",
+     .kind = ControlKind::Button,
+     .caption = "OK",
+     .rect = {480, 960, 1092, 372},
      .tabIndex = 1},
-    {.name = "Command2", .kind = ControlKind::Button, .caption = "キャンセル",
-     .rect = {1920, 960, 1092, 372}, .tabIndex = 2},
+    {.name = "Command2",
+     .kind = ControlKind::Button,
+     .caption = "キャンセル",
+     .rect = {1920, 960, 1092, 372},
+     .tabIndex = 2},
 };
 
 constexpr WindowLayout kLayout = {
@@ -43,7 +54,8 @@ Form4::Form4(Services services, RunState& run, PointerTracker& tracker)
     : services_(services), run_(run), tracker_(tracker) {}
 
 void Form4::Load() {
-  if (Window* self = services_.forms.Find(kForm4)) CentreOnScreen(*self, services_.windows.Screen());
+  if (Window* self = services_.forms.Find(kForm4))
+    CentreOnScreen(*self, services_.windows.Screen());
   SetSaverPointer(MousePointer::Default);
 }
 

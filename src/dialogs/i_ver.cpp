@@ -8,12 +8,20 @@ constexpr std::string_view kSettingsWindow = "Form2";
 
 // The gaps in the version text are ideographic spaces.
 constexpr ControlLayout kControls[] = {
-    {.name = "Image1", .kind = ControlKind::Image, .rect = {120, 120, 384, 384},
+    {.name = "Image1",
+     .kind = ControlKind::Image,
+     .rect = {120, 120, 384, 384},
      .picture = Picture::ProgramIcon},
-    {.name = "Label1", .kind = ControlKind::Label, .caption = "Kaleidra　Ｖｅｒｓｉｏｎ　２．０３",
-     .rect = {600, 240, 3732, 252}, .font = {"ＭＳ Ｐ明朝", 10.2, kShiftJisCharset},
+    {.name = "Label1",
+     .kind = ControlKind::Label,
+     .caption = "Kaleidra　Ｖｅｒｓｉｏｎ　２．０３",
+     .rect = {600, 240, 3732, 252},
+     .font = {"ＭＳ Ｐ明朝", 10.2, kShiftJisCharset},
      .foreColour = kBlue},
-    {.name = "Command1", .kind = ControlKind::Button, .caption = "OK", .rect = {3480, 600, 732, 252},
+    {.name = "Command1",
+     .kind = ControlKind::Button,
+     .caption = "OK",
+     .rect = {3480, 600, 732, 252},
      .tabIndex = 0},
 };
 

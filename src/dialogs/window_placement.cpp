@@ -3,7 +3,8 @@
 namespace kaleidra {
 
 TwipsRect CentredOnScreen(const ScreenMetrics& screen, double width, double height) {
-  return TwipsRect{(screen.widthTwips - width) / 2, (screen.heightTwips - height) / 2, width, height};
+  return TwipsRect{(screen.widthTwips - width) / 2, (screen.heightTwips - height) / 2, width,
+                   height};
 }
 
 void CentreOnScreen(Window& window, const ScreenMetrics& screen) {

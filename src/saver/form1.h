@@ -1,0 +1,39 @@
+#pragma once
+// The saver window: full screen, black, topmost, the pointer hidden, the drawing area in its
+// middle, and a relaunch when a locked saver is closed without approval.
+
+#include <string_view>
+
+#include "platform/services.h"
+#include "render/renderer_state.h"
+#include "saver/input_watch.h"
+#include "startup/run_state.h"
+
+namespace kaleidra {
+
+const WindowLayout& Form1Layout();
+
+class Form1 : public WindowEvents {
+ public:
+  Form1(Services services, RunState& run, RendererState& renderer, InputWatch& watch);
+
+  void Activate() override;
+  void QueryUnload() override;
+  void KeyPress(int character) override;
+  void MouseMove(std::string_view control, double x, double y) override;
+  void Timer(std::string_view control) override;
+  void Click(std::string_view control) override;
+
+ private:
+  bool ClearAndPump(DrawingSurface& area);
+
+  Services services_;
+  RunState& run_;
+  RendererState& renderer_;
+  InputWatch& watch_;
+};
+
+// Loads, places and shows the saver window over the whole screen (the saver rectangle).
+void ShowSaver(Services services, const RunState& run, Form1& saver);
+
+}  // namespace kaleidra

@@ -1,0 +1,140 @@
+#include "startup/program.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "render/chip_paint.h"
+#include "render/seed_point.h"
+#include "settings/setting_texts.h"
+#include "settings/settings.h"
+
+namespace kaleidra {
+namespace {
+
+constexpr std::string_view kFirstStartColour = "16711680";  // blue
+
+// A rectangle number, half to even. Wider than the window system's 16 bits, and clamped, so
+// that a huge host window or a strange screen never wraps round.
+std::int64_t RectangleNumber(double value) {
+  constexpr double kLimit = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+  if (std::isnan(value)) return 0;
+  const double rounded = std::nearbyint(value);
+  if (rounded > kLimit) return static_cast<std::int64_t>(kLimit);
+  if (rounded < -kLimit) return static_cast<std::int64_t>(-kLimit);
+  return static_cast<std::int64_t>(rounded);
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+Program::Program(Services services)
+    : services_(services),
+      watch_(services, run_, form4_),
+      form4_(services, run_, watch_),
+      form1_(services, run_, renderer_, watch_),
+      version_(services.forms),
+      form2_(services, version_) {}
+
+void Program::Start() {
+  const Settings settings(services_.store);
+  const std::string commandLine = services_.windows.CommandLine();
+  ReadSettings();
+  const std::string foregroundClass = services_.windows.ForegroundWindowClass();
+  if (SettingEqualsNumber(settings.Read(SettingKey::KIDOU), 1)) {
+    settings.Write(SettingKey::KIDOU, "0");
+  }
+  if (!IsRelaunch(commandLine) && AnotherCopyInFront(foregroundClass)) return;
+  const std::string switchText = SwitchOf(commandLine);
+  if (AsciiUpper(switchText) != "/S") settings.Write(SettingKey::KIDOU, "0");
+  const NativeWindow host = HostWindowOf(commandLine);
+  SetPalette(renderer_);
+  PickLayerColours(renderer_);
+  Dispatch(RunOfSwitch(switchText), host);
+}
+
+// Settings that only a hand edit could produce take the answers of the settings conversions:
+// a MODE that is no mode code paints nothing, a PASW_SET other than 1 is no lock, a colour that
+// is no colour is blue.
+void Program::ReadSettings() {
+  const Settings settings(services_.store);
+  renderer_.seedVariant = SeedStyleIsTimeLinked(settings.Read(SettingKey::SYURUI))
+                              ? SeedVariant::TimeLinked
+                              : SeedVariant::Random;
+  // Its seed is never used: it only moves the random source along its fixed sequence.
+  PickSeedPoint(renderer_);
+  if (settings.Read(SettingKey::SENTAKU_COLORN) == kMissingSetting) {
+    settings.Write(SettingKey::SENTAKU_COLORN, kFirstStartColour);
+  }
+  run_.ProgramPath = services_.windows.ModulePath();
+  run_.PasswordProtected = LockFromSetting(settings.Read(SettingKey::PASW_SET));
+  renderer_.ColourMode = ColourModeFromSetting(settings.Read(SettingKey::MODE));
+  renderer_.CurrentColour = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
+}
+
+// Both searches are made, as the window system sees them, before either answer counts.
+bool Program::AnotherCopyInFront(const std::string& foregroundClass) {
+  const bool saverInFront = services_.windows.FindWindowByTitle(foregroundClass, "SCREEN") != 0;
+  const bool settingsInFront = services_.windows.FindWindowByTitle(foregroundClass, "設定") != 0;
+  return saverInFront || settingsInFront;
+}
+
+void Program::Dispatch(Run run, NativeWindow host) {
+  switch (run) {
+    case Run::Preview:
+      return StartPreview(host);
+    case Run::Saver:
+      return StartSaver();
+    case Run::Settings:
+      return StartSettings();
+    case Run::None:
+      return;
+  }
+}
+
+void Program::StartPreview(NativeWindow host) {
+  PixelRect rect;
+  // A preview inside a window that does not exist could never be seen, nor be closed by its
+  // host: such a run opens nothing and ends at once.
+  if (!services_.windows.WindowRect(host, rect)) return;
+  const ScreenMetrics screen = services_.windows.Screen();
+  run_.SaverLeft = 0;
+  run_.SaverTop = 0;
+  run_.SaverWidth =
+      RectangleNumber((static_cast<double>(rect.right) - rect.left) * screen.twipsPerPixelX);
+  run_.SaverHeight =
+      RectangleNumber((static_cast<double>(rect.bottom) - rect.top) * screen.twipsPerPixelY);
+  services_.forms.Load(Form3Layout(), form3_);
+  services_.windows.DoEvents();
+  const Window* preview = services_.forms.Find(Form3Layout().name);
+  if (preview == nullptr) return;
+  const NativeWindow handle = preview->Handle();
+  services_.windows.SetWindowStyle(handle,
+                                   services_.windows.WindowStyle(handle) | kWindowStyleChild);
+  services_.windows.SetParentWindow(handle, host);
+  ShowPreview(services_.forms, services_.windows, run_);
+}
+
+void Program::StartSaver() {
+  const ScreenMetrics screen = services_.windows.Screen();
+  run_.SkipFirstInput = true;
+  run_.ExitApproved = false;
+  run_.SaverLeft = 0;
+  run_.SaverTop = 0;
+  run_.SaverWidth = RectangleNumber(screen.widthTwips / screen.twipsPerPixelX);
+  run_.SaverHeight = RectangleNumber(screen.heightTwips / screen.twipsPerPixelY);
+  ShowSaver(services_, run_, form1_);
+}
+
+void Program::StartSettings() {
+  services_.windows.DoEvents();
+  services_.forms.Load(Form2Layout(), form2_).Show();
+}
+
+}  // namespace kaleidra

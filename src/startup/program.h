@@ -1,0 +1,51 @@
+#pragma once
+// The program's entry: reads the settings, guards against a second copy and opens the one
+// window of the run. A backend's main builds its services, calls Start, and runs its event loop
+// until no window is loaded.
+
+#include "dialogs/form2.h"
+#include "dialogs/form3.h"
+#include "dialogs/form4.h"
+#include "dialogs/i_ver.h"
+#include "platform/services.h"
+#include "render/renderer_state.h"
+#include "saver/form1.h"
+#include "saver/input_watch.h"
+#include "startup/command_line.h"
+#include "startup/run_state.h"
+
+namespace kaleidra {
+
+class Program {
+ public:
+  explicit Program(Services services);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Runs start-up once. When it returns with no window loaded, the process is to end.
+  void Start();
+
+  const RunState& CurrentRun() const { return run_; }
+  const RendererState& Renderer() const { return renderer_; }
+
+ private:
+  void ReadSettings();
+  bool AnotherCopyInFront(const std::string& foregroundClass);
+  void Dispatch(Run run, NativeWindow host);
+  void StartPreview(NativeWindow host);
+  void StartSaver();
+  void StartSettings();
+
+  Services services_;
+  RunState run_;
+  RendererState renderer_;
+  // The windows' handlers live as long as the program; the forms refer to them.
+  InputWatch watch_;
+  Form4 form4_;
+  Form1 form1_;
+  I_VER version_;
+  Form2 form2_;
+  Form3 form3_;
+};
+
+}  // namespace kaleidra
