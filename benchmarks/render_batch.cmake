@@ -1,0 +1,5 @@
+if(TARGET kaleidra_batches AND TARGET kaleidra_raster)
+  kaleidra_add_benchmark(render_batch
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/render_batch.cpp
+    LIBS kaleidra_batches kaleidra_raster)
+endif()
