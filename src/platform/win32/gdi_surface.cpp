@@ -1,0 +1,95 @@
+#include "platform/win32/gdi_surface.h"
+
+#include <algorithm>
+
+namespace kaleidra::win32 {
+
+GdiSurface::GdiSurface(int width, int height, Colour foreColour)
+    : dc_(CreateCompatibleDC(nullptr)) {
+  pen_ = CreatePen(PS_SOLID, 1, foreColour);
+  initialPen_ = ::SelectObject(dc_, pen_);
+  Resize(width, height);
+}
+
+GdiSurface::~GdiSurface() {
+  ::SelectObject(dc_, initialPen_);
+  ::DeleteObject(pen_);
+  if (bitmap_) {
+    ::SelectObject(dc_, initialBitmap_);
+    ::DeleteObject(bitmap_);
+  }
+  DeleteDC(dc_);
+}
+
+void GdiSurface::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (bitmap_ && width == width_ && height == height_) return;
+  if (bitmap_) {
+    ::SelectObject(dc_, initialBitmap_);
+    ::DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+    bits_ = nullptr;
+  }
+  width_ = width;
+  height_ = height;
+  if (width == 0 || height == 0) return;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap_) {
+    width_ = height_ = 0;
+    return;
+  }
+  bits_ = static_cast<std::uint32_t*>(bits);
+  initialBitmap_ = ::SelectObject(dc_, bitmap_);
+  std::fill_n(bits_, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u);
+}
+
+void GdiSurface::Clear() {
+  const RECT all = {0, 0, width_, height_};
+  FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Changed();
+}
+
+void GdiSurface::SetForeColour(Colour colour) {
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  ::SelectObject(dc_, pen);
+  ::DeleteObject(pen_);
+  pen_ = pen;
+}
+
+Brush GdiSurface::CreateSolidBrush(Colour colour) {
+  return reinterpret_cast<Brush>(::CreateSolidBrush(colour));
+}
+
+Brush GdiSurface::SelectObject(Brush brush) {
+  return reinterpret_cast<Brush>(::SelectObject(dc_, reinterpret_cast<HGDIOBJ>(brush)));
+}
+
+void GdiSurface::Polygon(const Point (&points)[6]) {
+  POINT native[6];
+  for (int i = 0; i < 6; ++i) native[i] = {points[i].x, points[i].y};
+  ::Polygon(dc_, native, 6);
+  Changed();
+}
+
+void GdiSurface::DeleteObject(Brush brush) { ::DeleteObject(reinterpret_cast<HGDIOBJ>(brush)); }
+
+std::span<const std::uint32_t> GdiSurface::Pixels() const {
+  GdiFlush();
+  if (!bits_) return {};
+  return {bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)};
+}
+
+void GdiSurface::Changed() {
+  if (changed_) changed_();
+}
+
+}  // namespace kaleidra::win32

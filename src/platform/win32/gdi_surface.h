@@ -1,0 +1,53 @@
+#pragma once
+// The drawing area painted with real GDI on a 32-bit top-down memory DIB, so that the picture
+// survives being covered: the window that shows it blits the DIB when it paints.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "platform/drawing_surface.h"
+
+namespace kaleidra::win32 {
+
+class GdiSurface final : public DrawingSurface {
+ public:
+  GdiSurface(int width, int height, Colour foreColour);
+  ~GdiSurface() override;
+  GdiSurface(const GdiSurface&) = delete;
+  GdiSurface& operator=(const GdiSurface&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Clear() override;
+  void SetForeColour(Colour colour) override;
+  Brush CreateSolidBrush(Colour colour) override;
+  Brush SelectObject(Brush brush) override;
+  void Polygon(const Point (&points)[6]) override;
+  void DeleteObject(Brush brush) override;
+
+  // A new, black bitmap of that size; pen and brush stay selected.
+  void Resize(int width, int height);
+  // Called after every operation that changes pixels (the owning window repaints).
+  void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+  HDC Dc() const { return dc_; }
+  // 0x00RRGGBB, row by row from the top.
+  std::span<const std::uint32_t> Pixels() const;
+
+ private:
+  void Changed();
+
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ initialBitmap_ = nullptr;
+  HPEN pen_ = nullptr;
+  HGDIOBJ initialPen_ = nullptr;
+  std::uint32_t* bits_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  std::function<void()> changed_;
+};
+
+}  // namespace kaleidra::win32
