@@ -27,6 +27,8 @@ class Program {
 
   const RunState& CurrentRun() const { return run_; }
   const RendererState& Renderer() const { return renderer_; }
+  // Lets a test or a dump see every seed and polygon the run paints.
+  void SetPaintTrace(PaintTrace* trace) { renderer_.trace = trace; }
 
  private:
   void ReadSettings();
