@@ -29,6 +29,8 @@ std::string FillOnly(int width, int height, const SixPoints& shape) {
   return PictureOf(pixels, width);
 }
 
+// One case a block, its picture under it.
+// clang-format off
 const PictureCase kFillCases[] = {
     {"rectangle lacks its right column and bottom row", 12, 8,
      {{{2, 1}, {8, 1}, {8, 1}, {8, 5}, {2, 5}, {2, 1}}}, R"(
@@ -132,6 +134,7 @@ const PictureCase kFillCases[] = {
 ............
 )"},
 };
+// clang-format on
 
 TEST(PolygonFill, PaintsExactlyTheAlternateRuleSpans) {
   for (const PictureCase& c : kFillCases) {
@@ -139,6 +142,8 @@ TEST(PolygonFill, PaintsExactlyTheAlternateRuleSpans) {
   }
 }
 
+// One case a block, its picture under it.
+// clang-format off
 const PictureCase kPaintCases[] = {
     {"all six points equal", 12, 8, {{{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}}}, R"(
 ............
@@ -283,10 +288,12 @@ const PictureCase kPaintCases[] = {
 ............
 )"},
 };
+// clang-format on
 
 TEST(RasterPolygon, FillsThenOutlinesWithinTheBitmap) {
   for (const PictureCase& c : kPaintCases) {
-    EXPECT_EQ(PictureOf(PaintOne(c.width, c.height, c.shape).Pixels(), c.width), Expected(c.picture))
+    EXPECT_EQ(PictureOf(PaintOne(c.width, c.height, c.shape).Pixels(), c.width),
+              Expected(c.picture))
         << c.name;
   }
 }

@@ -65,7 +65,8 @@ bool ReferenceOnSegment(Point from, Point to, std::int64_t x, std::int64_t y) {
 
 std::vector<std::uint32_t> ReferencePaint(int width, int height, const Point (&points)[6],
                                           std::optional<std::uint32_t> brush, std::uint32_t pen) {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       std::uint32_t& pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

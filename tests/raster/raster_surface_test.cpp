@@ -64,8 +64,8 @@ TEST(RasterSurface, AnySizeIsUsableAndNegativeMeansEmpty) {
     RasterSurface surface(width, height);
     EXPECT_EQ(surface.Width(), std::max(width, 0));
     EXPECT_EQ(surface.Height(), std::max(height, 0));
-    EXPECT_EQ(surface.Pixels().size(),
-              static_cast<std::size_t>(surface.Width()) * static_cast<std::size_t>(surface.Height()));
+    EXPECT_EQ(surface.Pixels().size(), static_cast<std::size_t>(surface.Width()) *
+                                           static_cast<std::size_t>(surface.Height()));
     surface.SetForeColour(kPen);
     surface.SelectObject(surface.CreateSolidBrush(kBrushColour));
     surface.Polygon(kSquare.points);

@@ -132,9 +132,16 @@ TEST(ExactRatio, MatchesWideArithmeticAtTheLimits) {
     std::int64_t num, den, k;
   };
   const Case cases[] = {
-      {kSpan, kSpan, kSpan - 3}, {-kSpan, kSpan, kSpan - 3}, {kSpan - 1, kSpan, 1},
-      {-kSpan, kSpan - 7, kSpan - 10}, {7, 3, 0}, {-7, 3, 2}, {-1, kSpan, kSpan - 2},
-      {kSpan, 1, 0}, {-kSpan, 2, 1}, {5, kSpan, kSpan / 2},
+      {kSpan, kSpan, kSpan - 3},
+      {-kSpan, kSpan, kSpan - 3},
+      {kSpan - 1, kSpan, 1},
+      {-kSpan, kSpan - 7, kSpan - 10},
+      {7, 3, 0},
+      {-7, 3, 2},
+      {-1, kSpan, kSpan - 2},
+      {kSpan, 1, 0},
+      {-kSpan, 2, 1},
+      {5, kSpan, kSpan / 2},
   };
   for (const Case& c : cases) {
     raster::ExactRatio ratio(c.num, c.den, c.k);

@@ -64,7 +64,9 @@ void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t 
       edge.run.Step();
     }
     SortAscending(crossings, crossingCount);
-    for (int i = 0; i + 1 < crossingCount; i += 2) grid.FillRow(y, crossings[i], crossings[i + 1], pixel);
+    for (int i = 0; i + 1 < crossingCount; i += 2) {
+      grid.FillRow(y, crossings[i], crossings[i + 1], pixel);
+    }
   }
 }
 

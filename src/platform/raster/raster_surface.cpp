@@ -62,9 +62,8 @@ void RasterSurface::Polygon(const Point (&points)[6]) {
 
 Colour RasterSurface::PixelColour(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return kBlack;
-  return ColourOfDibPixel(
-      pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-              static_cast<std::size_t>(x)]);
+  return ColourOfDibPixel(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                  static_cast<std::size_t>(x)]);
 }
 
 }  // namespace kaleidra

@@ -21,6 +21,12 @@ void DrawSegment(const PixelGrid& grid, Point from, Point to, std::uint32_t pixe
   const std::int64_t length = majorDelta < 0 ? -majorDelta : majorDelta;
   const std::int64_t direction = majorDelta < 0 ? -1 : 1;
 
+  // The line stays between its ends' minor coordinates, so a segment wholly above, below or
+  // beside the bitmap is skipped at once.
+  const std::int64_t minorSize = xMajor ? grid.height : grid.width;
+  const std::int64_t minorEnd = minorStart + minorDelta;
+  if (std::max(minorStart, minorEnd) < 0 || std::min(minorStart, minorEnd) >= minorSize) return;
+
   // Only the steps whose major coordinate lies inside the bitmap; the minor one is clipped per
   // pixel, which costs at most one bitmap side of steps.
   const std::int64_t firstStep =
