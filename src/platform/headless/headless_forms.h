@@ -1,0 +1,125 @@
+#pragma once
+// The loaded windows of a test run, and the test's hands on them: every input a user could give,
+// the passing of time for the timers, and an ordered log of what happened.
+//
+// The log holds one entry per event delivered to a handler, "<window>.<event>[ <details>]":
+//   "Form1.Load", "Form1.Activate", "Form1.QueryUnload", "Form1.Unload",
+//   "Form4.Click Command1", "Form1.KeyPress 27", "Form4.KeyDown Text1 13",
+//   "Form1.MouseMove Picture1", "Form1.MouseMove" (the window itself), "Form1.Timer Timer1",
+// and the window-system calls whose order matters, as HeadlessWindowSystem notes them:
+//   "DoEvents", "MakeTopmost Form4" (or "MakeTopmost #<handle>" for a window not ours),
+//   "MessageBox <text>", "ChooseColour", "StartProcess <program>".
+//
+// Input by a user (Click, Type, KeyPress, KeyDown, MouseMove) reaches only a visible window and,
+// where a control is named, only a control that exists, is visible and is enabled; anything
+// else is ignored, as are unknown window and control names everywhere. FireClick, FireTimer and
+// CloseFromOutside reach any loaded window.
+//
+// Re-entrancy: any handler may unload any window, its own included. An unloaded window is gone
+// from Find at once and gets no further calls; its object (and its surfaces) stays alive until
+// the next call from outside every handler (a test's call, or start-up's), so code that still
+// holds it while its handler returns is safe.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/headless/headless_window.h"
+#include "platform/headless/headless_window_system.h"
+
+namespace kaleidra {
+
+class HeadlessForms final : public Forms {
+ public:
+  explicit HeadlessForms(HeadlessWindowSystem& system);
+  ~HeadlessForms() override;
+
+  // Forms ------------------------------------------------------------------------------------
+  // Timers of the layout start counting here.
+  Window& Load(const WindowLayout& layout, WindowEvents& events) override;
+  Window* Find(std::string_view name) override { return Get(name); }
+  // Nothing when not loaded, or when its unload is already running.
+  void Unload(std::string_view name) override;
+
+  // Test side: state -------------------------------------------------------------------------
+  HeadlessWindow* Get(std::string_view name);
+  HeadlessWindow* GetByHandle(NativeWindow handle);
+  bool AnyWindowLoaded() const { return !loaded_.empty(); }
+  // Names of the loaded windows, in load order.
+  std::vector<std::string> LoadedWindows() const;
+  // The active window's name, or "".
+  std::string ActiveWindow() const;
+  // Milliseconds that AdvanceTime has moved on, in all.
+  std::int64_t Now() const { return now_; }
+  const std::vector<std::string>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+
+  // Test side: input -------------------------------------------------------------------------
+  // A check box toggles, an option button becomes selected (its siblings clear), the control
+  // takes the focus; then its Click event.
+  void Click(std::string_view window, std::string_view control);
+  // Only the Click event, for any control (hidden ones included) or "" for the window.
+  void FireClick(std::string_view window, std::string_view control);
+  // Sets a text box's text and gives it the focus; no event.
+  void Type(std::string_view window, std::string_view control, std::string_view text);
+  void KeyPress(std::string_view window, int character);
+  // To the control that has the focus ("" when none has).
+  void KeyDown(std::string_view window, int keyCode);
+  // control "" is the window itself; x, y in twips of the receiver.
+  void MouseMove(std::string_view window, std::string_view control, double x, double y);
+  // A close by the user or the system: QueryUnload, then Unload.
+  void CloseFromOutside(std::string_view window);
+  // Moves time on by ms. Every enabled timer of every loaded window fires at each multiple of
+  // its interval since its load (or since it was last enabled), earliest first, one event at a
+  // time; a window that is unloaded meanwhile fires no more.
+  void AdvanceTime(std::int64_t ms);
+  // The Timer event of that timer, now, enabled or not.
+  void FireTimer(std::string_view window, std::string_view control);
+
+  // Backend side -----------------------------------------------------------------------------
+  void ShowWindow(HeadlessWindow& window);
+  void HideWindow(HeadlessWindow& window);
+  void Note(std::string entry) { log_.push_back(std::move(entry)); }
+  const HeadlessWindow* ActiveWindowObject() const { return active_; }
+  std::vector<HeadlessWindow*> LoadedWindowObjects() const;
+
+  // Marks a call from outside or inside the handlers; unloaded windows are freed only when a
+  // call from outside every handler begins. Every entry point that may run a handler opens one.
+  class Call {
+   public:
+    explicit Call(HeadlessForms& forms);
+    ~Call() { --forms_.depth_; }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    HeadlessForms& forms_;
+  };
+
+ private:
+  void Activate(HeadlessWindow& window);
+  void ActivateAnotherThan(const HeadlessWindow& leaving);
+  void CloseChildrenOf(NativeWindow parent);
+  HeadlessWindow* Reachable(std::string_view window);
+  // Logs the event and calls its handler; the caller must not touch `window` afterwards.
+  template <class Handler>
+  void Deliver(HeadlessWindow& window, std::string_view entry, const Handler& handler) {
+    Call call(*this);
+    Note(std::string(window.Name()) + "." + std::string(entry));
+    handler(window.Events());
+  }
+
+  HeadlessWindowSystem& system_;
+  std::vector<std::unique_ptr<HeadlessWindow>> loaded_;
+  std::vector<std::unique_ptr<HeadlessWindow>> unloaded_;
+  HeadlessWindow* active_ = nullptr;
+  std::vector<NativeWindow> activations_;  // most recent last
+  std::vector<std::string> log_;
+  std::int64_t now_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace kaleidra
