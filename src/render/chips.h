@@ -13,7 +13,8 @@ namespace kaleidra {
 void HexChip(RendererState& state, DrawingSurface& surface, int layer, Real& seedX, Real& seedY);
 
 // Eight images built on ReflectSixty.
-void RisingOctChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX, Real seedY);
+void RisingOctChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX,
+                   Real seedY);
 
 // Eight images built on ReflectSkew.
 void FallingOctChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX,

@@ -10,12 +10,12 @@
 namespace kaleidra {
 
 enum class DiagnosticCommand {
-  TestPattern,        // Command3: clear, then the test pattern
-  OneFrame,           // Command7: one frame, no clear
-  FiveFrames,         // Command8: five frames, no clear
-  ClearThreeFrames,   // Command9
-  ClearFiveFrames,    // Command5
-  ClearFourFrames,    // Command6
+  TestPattern,       // Command3: clear, then the test pattern
+  OneFrame,          // Command7: one frame, no clear
+  FiveFrames,        // Command8: five frames, no clear
+  ClearThreeFrames,  // Command9
+  ClearFiveFrames,   // Command5
+  ClearFourFrames,   // Command6
 };
 
 // Clears the area and lets pending window events run once; false when the run ended meanwhile.

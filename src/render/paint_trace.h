@@ -16,7 +16,7 @@ class PaintTrace {
   virtual void Seed(int /*layer*/, Real /*x*/, Real /*y*/) {}
   // Layer 0 is the test pattern's own triangle.
   virtual void Polygon(int /*layer*/, ChipKind /*kind*/, Colour /*colour*/,
-                       const Point (& /*points*/)[6]) {}
+                       const Point (&/*points*/)[6]) {}
 };
 
 }  // namespace kaleidra

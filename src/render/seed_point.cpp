@@ -48,7 +48,8 @@ void PickSeedPoint(RendererState& state) {
   for (;;) {
     const float r1 = state.random.Next();
     const float r2 = state.random.Next();
-    const Candidate c = timeLinked ? TimeLinkedCandidate(r1, r2, seedPhase) : RandomCandidate(r1, r2);
+    const Candidate c =
+        timeLinked ? TimeLinkedCandidate(r1, r2, seedPhase) : RandomCandidate(r1, r2);
     if (SeedAccepted(c.x.value, c.y.value)) {
       state.ResultX = c.x;
       state.ResultY = c.y;

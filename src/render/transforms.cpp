@@ -27,9 +27,7 @@ void ReflectSixty(RendererState& state, Real x, Real y) {
               Real::Double(x * kHalfRoot3 + y * kHalf));
 }
 
-void ShiftDiagonal(RendererState& state, Real x, Real y) {
-  WriteResult(state, x + 195, y - 112);
-}
+void ShiftDiagonal(RendererState& state, Real x, Real y) { WriteResult(state, x + 195, y - 112); }
 
 void FlipLower(RendererState& state, Real x, Real y) {
   state.MirrorX = x;

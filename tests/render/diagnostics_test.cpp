@@ -66,10 +66,9 @@ TEST_F(DiagnosticTest, OneFrameIsExactlyDrawFrame) {
 }
 
 TEST_F(DiagnosticTest, AnEndedRunStopsTheCommandBeforeItPaints) {
-  const DiagnosticCommand clearing[] = {DiagnosticCommand::TestPattern,
-                                        DiagnosticCommand::ClearThreeFrames,
-                                        DiagnosticCommand::ClearFiveFrames,
-                                        DiagnosticCommand::ClearFourFrames};
+  const DiagnosticCommand clearing[] = {
+      DiagnosticCommand::TestPattern, DiagnosticCommand::ClearThreeFrames,
+      DiagnosticCommand::ClearFiveFrames, DiagnosticCommand::ClearFourFrames};
   for (DiagnosticCommand command : clearing) {
     const RandomSource before = state.random;
     EXPECT_FALSE(Run(command, false));
@@ -105,8 +104,7 @@ TEST_F(DiagnosticTest, TestPatternIsATriangleThenHexChipsAtFixedSeedsWithoutRand
     const Offset offset = ChipShape[chips[c].layer][0];
     EXPECT_EQ(image1.kind, ChipKind::Hex);
     EXPECT_EQ(image1.layer, chips[c].layer);
-    EXPECT_EQ(image1.points[0],
-              (Point{chips[c].seed + offset.dx, chips[c].seed + offset.dy}))
+    EXPECT_EQ(image1.points[0], (Point{chips[c].seed + offset.dx, chips[c].seed + offset.dy}))
         << "chip " << c;
   }
 }

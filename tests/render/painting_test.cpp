@@ -19,8 +19,8 @@ using testing::RecordingSurface;
 using testing::RecordingTrace;
 using testing::SurfaceCall;
 
-constexpr std::array<Colour, 10> kMixed = {kRed,     kBlue,  kCyan, kYellow,  kMagenta,
-                                           kRed,     kGreen, kBlue, kMagenta, kGreen};
+constexpr std::array<Colour, 10> kMixed = {kRed, kBlue,  kCyan, kYellow,  kMagenta,
+                                           kRed, kGreen, kBlue, kMagenta, kGreen};
 constexpr std::array<Colour, 10> kModeOne = {kGreen, kRed, kRed, kRed, kRed,
                                              kRed,   kRed, kRed, kRed, kRed};
 

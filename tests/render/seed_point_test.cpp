@@ -40,9 +40,9 @@ TEST(SeedAccepted, EdgesOfTheTriangleAreRefused) {
   };
   const Case cases[] = {
       {130, 150, true},
-      {130, kTop, false},                      // on the top edge
-      {130, std::nextafter(kTop, 300), true},  // just below it on the screen
-      {80, 80 * kRoot3, false},                // on the left edge
+      {130, kTop, false},                        // on the top edge
+      {130, std::nextafter(kTop, 300), true},    // just below it on the screen
+      {80, 80 * kRoot3, false},                  // on the left edge
       {180, 180 * -kRoot3 + kRightEdge, false},  // on the right edge
       {130, 224, true},
       {64, 120, false},

@@ -74,12 +74,18 @@ std::vector<std::vector<std::string>> Records(const std::string& dump) {
 
 TEST_F(ToolTest, BadArgumentsAreNamedAndNothingIsWritten) {
   const char* bad[][2] = {
-      {"--mode abc", "--mode"},         {"--mode", "--mode"},
-      {"--batches -1", "--batches"},    {"--batches 2.5", "--batches"},
-      {"--size 0x10", "--size"},        {"--size 10", "--size"},
-      {"--size 10x", "--size"},         {"--size 99999x10", "--size"},
-      {"--diagnostic nope", "--diagnostic"}, {"--frobnicate 1", "--frobnicate"},
-      {"--dump ''", "--dump"},          {"stray", "stray"},
+      {"--mode abc", "--mode"},
+      {"--mode", "--mode"},
+      {"--batches -1", "--batches"},
+      {"--batches 2.5", "--batches"},
+      {"--size 0x10", "--size"},
+      {"--size 10", "--size"},
+      {"--size 10x", "--size"},
+      {"--size 99999x10", "--size"},
+      {"--diagnostic nope", "--diagnostic"},
+      {"--frobnicate 1", "--frobnicate"},
+      {"--dump ''", "--dump"},
+      {"stray", "stray"},
   };
   for (const auto& [arguments, named] : bad) {
     const std::string png = File("bad.png").string();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "settings/settings.h"
 #include "settings/setting_texts.h"
+#include "settings/settings.h"
 
 namespace kaleidra::render_tool {
 
