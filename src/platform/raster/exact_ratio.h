@@ -19,6 +19,8 @@ class ExactRatio {
       stepRemainder_ += den;
       --stepQuotient_;
     }
+    // Most walks start at their first step; that saves a division.
+    if (k == 0) return;
     const std::uint64_t spill =
         static_cast<std::uint64_t>(k) * static_cast<std::uint64_t>(stepRemainder_);
     const std::uint64_t den64 = static_cast<std::uint64_t>(den);
