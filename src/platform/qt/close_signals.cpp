@@ -1,0 +1,53 @@
+#include "platform/qt/close_signals.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace kaleidra {
+namespace {
+
+int selfPipe[2] = {-1, -1};
+constexpr int kCloseSignals[] = {SIGTERM, SIGHUP};
+
+void OnCloseSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe already holds a close that has not been handled yet.
+  [[maybe_unused]] ssize_t n = ::write(selfPipe[1], &byte, 1);
+  errno = saved;
+}
+
+void SetSignalHandler(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : kCloseSignals) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+CloseSignals::CloseSignals(std::function<void()> onClose) : onClose_(std::move(onClose)) {
+  if (::pipe2(selfPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  notifier_ = std::make_unique<QSocketNotifier>(selfPipe[0], QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+    char bytes[64];
+    while (::read(selfPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    onClose_();
+  });
+  SetSignalHandler(&OnCloseSignal);
+}
+
+CloseSignals::~CloseSignals() {
+  if (!notifier_) return;
+  SetSignalHandler(SIG_DFL);
+  notifier_.reset();
+  ::close(selfPipe[0]);
+  ::close(selfPipe[1]);
+  selfPipe[0] = selfPipe[1] = -1;
+}
+
+}  // namespace kaleidra

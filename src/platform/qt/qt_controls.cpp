@@ -1,0 +1,155 @@
+#include "platform/qt/qt_controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/qt/qt_look.h"
+
+namespace kaleidra {
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ApplyColours(const ControlLayout& layout, QWidget& widget) {
+  QPalette palette = widget.palette();
+  if (layout.foreColour) {
+    const QColor fore = QtColour(*layout.foreColour);
+    palette.setColor(QPalette::WindowText, fore);
+    palette.setColor(QPalette::ButtonText, fore);
+    palette.setColor(QPalette::Text, fore);
+  }
+  if (layout.backColour) {
+    palette.setColor(QPalette::Window, QtColour(*layout.backColour));
+    widget.setAutoFillBackground(true);
+  }
+  widget.setPalette(palette);
+}
+
+QWidget* CreateImage(const ControlLayout& layout, QWidget* parent) {
+  auto* image = new QLabel(parent);
+  image->setPixmap(StoredPicture(layout.picture));
+  image->setScaledContents(layout.stretch);
+  image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (layout.border) image->setFrameStyle(QFrame::Box | QFrame::Plain);
+  return image;
+}
+
+QWidget* CreateTextBox(const ControlLayout& layout, QWidget* parent) {
+  auto* box = new QLineEdit(Utf8(layout.caption), parent);
+  if (layout.masked) box->setEchoMode(QLineEdit::Password);
+  return box;
+}
+
+QWidget* CreateBare(const ControlLayout& layout, QWidget* parent) {
+  switch (layout.kind) {
+    case ControlKind::PictureBox:
+      return new PictureBoxWidget(layout, parent);
+    case ControlKind::Image:
+      return CreateImage(layout, parent);
+    case ControlKind::Label:
+      return new QLabel(Utf8(layout.caption), parent);
+    case ControlKind::TextBox:
+      return CreateTextBox(layout, parent);
+    case ControlKind::Button:
+      return new QPushButton(Utf8(layout.caption), parent);
+    case ControlKind::CheckBox:
+      return new CheckBoxWidget(Utf8(layout.caption), parent);
+    case ControlKind::OptionButton:
+      return new QRadioButton(Utf8(layout.caption), parent);
+    case ControlKind::Frame:
+      return new QGroupBox(Utf8(layout.caption), parent);
+    case ControlKind::Timer:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::PictureBox:
+    case ControlKind::TextBox:
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+PictureBoxWidget::PictureBoxWidget(const ControlLayout& layout, QWidget* parent)
+    : QWidget(parent), picture_(StoredPicture(layout.picture)), border_(layout.border) {}
+
+QSize PictureBoxWidget::sizeHint() const {
+  return picture_.isNull() ? QWidget::sizeHint() : picture_.size();
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  if (surface_ != nullptr && surface_->Width() > 0 && surface_->Height() > 0) {
+    // The surface's pixels are 0x00RRGGBB, which RGB32 reads as opaque.
+    const std::span<const std::uint32_t> pixels = surface_->Pixels();
+    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), surface_->Width(),
+                       surface_->Height(), surface_->Width() * 4, QImage::Format_RGB32);
+    painter.drawImage(0, 0, image);
+  } else if (!picture_.isNull()) {
+    painter.drawPixmap(0, 0, picture_);
+  }
+  if (border_) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+void CheckBoxWidget::nextCheckState() {
+  setTristate(false);
+  setChecked(checkState() == Qt::Unchecked);
+}
+
+WidgetSurface::WidgetSurface(PictureBoxWidget& box)
+    : box_(box), raster_(std::make_unique<RasterSurface>(box.width(), box.height())) {
+  box_.SetSurface(raster_.get());
+}
+
+WidgetSurface::~WidgetSurface() { box_.SetSurface(nullptr); }
+
+void WidgetSurface::FitToBox() {
+  if (raster_->Width() == box_.width() && raster_->Height() == box_.height()) return;
+  raster_ = std::make_unique<RasterSurface>(box_.width(), box_.height());
+  box_.SetSurface(raster_.get());
+  box_.update();
+}
+
+void WidgetSurface::Clear() {
+  raster_->Clear();
+  box_.update();
+}
+
+void WidgetSurface::Polygon(const Point (&points)[6]) {
+  raster_->Polygon(points);
+  box_.update();
+}
+
+QWidget* CreateControlWidget(const ControlLayout& layout, QWidget* parent) {
+  QWidget* widget = CreateBare(layout, parent);
+  if (widget == nullptr) return nullptr;
+  widget->setObjectName(Utf8(layout.name));
+  widget->setFont(FontOf(layout.font));
+  ApplyColours(layout, *widget);
+  widget->setFocusPolicy(TakesFocus(layout.kind) && layout.tabIndex >= 0 ? Qt::StrongFocus
+                                                                           : Qt::NoFocus);
+  widget->setMouseTracking(true);
+  widget->setEnabled(layout.enabled);
+  widget->setVisible(layout.visible);
+  return widget;
+}
+
+}  // namespace kaleidra

@@ -1,0 +1,68 @@
+#pragma once
+// The widgets the layouts' controls become, and the drawing surface a picture box shows.
+
+#include <QCheckBox>
+#include <QWidget>
+#include <memory>
+
+#include "platform/layout.h"
+#include "platform/raster/raster_surface.h"
+
+namespace kaleidra {
+
+// A picture box: its back colour, its stored picture at the top-left, and over them the
+// software surface once the program draws on it.
+class PictureBoxWidget : public QWidget {
+ public:
+  PictureBoxWidget(const ControlLayout& layout, QWidget* parent);
+  void SetSurface(const RasterSurface* surface) { surface_ = surface; }
+  // A box sized to its picture takes the picture's size.
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
+  bool border_;
+  const RasterSurface* surface_ = nullptr;
+};
+
+// A check box that the program may set grey (value 2); a user's click only ever ticks or clears.
+class CheckBoxWidget : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override;
+};
+
+// The drawing surface of a picture box: the software surface, sized to the box in pixels, and a
+// repaint of the box after every change. The box is painted when events next run.
+class WidgetSurface : public DrawingSurface {
+ public:
+  explicit WidgetSurface(PictureBoxWidget& box);
+  ~WidgetSurface() override;
+  // A new size starts a new, black surface.
+  void FitToBox();
+
+  int Width() const override { return raster_->Width(); }
+  int Height() const override { return raster_->Height(); }
+  void Clear() override;
+  void SetForeColour(Colour colour) override { raster_->SetForeColour(colour); }
+  Brush CreateSolidBrush(Colour colour) override { return raster_->CreateSolidBrush(colour); }
+  Brush SelectObject(Brush brush) override { return raster_->SelectObject(brush); }
+  void Polygon(const Point (&points)[6]) override;
+  void DeleteObject(Brush brush) override { raster_->DeleteObject(brush); }
+
+  const RasterSurface& Raster() const { return *raster_; }
+
+ private:
+  PictureBoxWidget& box_;
+  std::unique_ptr<RasterSurface> raster_;
+};
+
+// The widget of one control, in its design state except for geometry, which the window sets.
+QWidget* CreateControlWidget(const ControlLayout& layout, QWidget* parent);
+
+}  // namespace kaleidra

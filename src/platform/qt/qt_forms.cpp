@@ -1,0 +1,155 @@
+#include "platform/qt/qt_forms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace kaleidra {
+namespace {
+
+// Windows' virtual key codes, which the portable handlers compare with.
+int VirtualKeyCode(const QKeyEvent& key) {
+  const int k = key.key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Pause: return 0x13;
+    case Qt::Key_CapsLock: return 0x14;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return 0;
+  }
+}
+
+// The character a key produces (Enter 13, Esc 27, Backspace 8, Ctrl+A 1), or 0 for none.
+int CharacterOf(const QKeyEvent& key) {
+  const QString text = key.text();
+  if (!text.isEmpty()) return text.at(0).unicode();
+  switch (key.key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+QtForms::QtForms() { qApp->installEventFilter(this); }
+
+QtForms::~QtForms() { Shutdown(); }
+
+void QtForms::Shutdown() {
+  if (qApp != nullptr) qApp->removeEventFilter(this);
+  windows_.clear();
+  retired_.clear();
+}
+
+Window& QtForms::Load(const WindowLayout& layout, WindowEvents& events) {
+  if (QtWindow* loaded = FindLoaded(layout.name)) return *loaded;
+  windows_.push_back(std::make_unique<QtWindow>(layout, events, *this));
+  QtWindow& window = *windows_.back();
+  events.Load();
+  return window;
+}
+
+QtWindow* QtForms::FindLoaded(std::string_view name) {
+  for (const auto& window : windows_) {
+    if (window->Name() == name) return window.get();
+  }
+  return nullptr;
+}
+
+Window* QtForms::Find(std::string_view name) { return FindLoaded(name); }
+
+QtWindow* QtForms::FindByHandle(NativeWindow handle) {
+  for (const auto& window : windows_) {
+    if (window->Widget() != nullptr && static_cast<NativeWindow>(window->Widget()->winId()) == handle) {
+      return window.get();
+    }
+  }
+  return nullptr;
+}
+
+void QtForms::Unload(std::string_view name) {
+  QtWindow* window = FindLoaded(name);
+  if (window == nullptr) return;
+  // A handler that unloads its own window again while it closes changes nothing.
+  if (std::find(unloading_.begin(), unloading_.end(), name) != unloading_.end()) return;
+  unloading_.emplace_back(name);
+  window->Events().QueryUnload();
+  window->Events().Unload();
+  unloading_.erase(std::find(unloading_.begin(), unloading_.end(), name));
+
+  auto it = std::find_if(windows_.begin(), windows_.end(),
+                         [window](const auto& w) { return w.get() == window; });
+  if (active_ == window->Name()) active_.clear();
+  std::unique_ptr<QtWindow> retired = std::move(*it);
+  windows_.erase(it);
+  // The widget may be in the middle of delivering the event that led here: it goes when
+  // events next run, and its window with it.
+  retired->Retire();
+  if (QWidget* widget = retired->Widget()) {
+    QObject::connect(widget, &QObject::destroyed, this, [this, gone = retired.get()] {
+      gone->ForgetWidget();
+      std::erase_if(retired_, [gone](const auto& w) { return w.get() == gone; });
+    });
+  }
+  retired_.push_back(std::move(retired));
+  // quit() did not end the loop from inside a nested handler; exit() does.
+  if (windows_.empty()) QCoreApplication::exit(0);
+}
+
+void QtForms::CloseFromOutside(std::string_view name) { Unload(name); }
+
+void QtForms::CloseAllFromOutside() {
+  std::vector<std::string> names;
+  for (const auto& window : windows_) names.emplace_back(window->Name());
+  for (const std::string& name : names) Unload(name);
+}
+
+void QtForms::Activated(QtWindow& window) {
+  if (window.Retired() || active_ == window.Name()) return;
+  active_ = std::string(window.Name());
+  window.Events().Activate();
+}
+
+void QtForms::Deactivated(QtWindow& window) {
+  if (active_ == window.Name()) active_.clear();
+}
+
+bool QtForms::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  auto* receiver = static_cast<QWidget*>(watched);
+  // Qt hands an unused key on to the parents; each key counts once, where it was first sent.
+  QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                          : receiver->window();
+  if (receiver != first) return false;
+  for (const auto& window : windows_) {
+    if (window->Widget() == receiver->window()) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      window->DeliverKey(receiver, CharacterOf(*key), VirtualKeyCode(*key));
+      break;
+    }
+  }
+  return false;
+}
+
+}  // namespace kaleidra

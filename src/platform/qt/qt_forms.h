@@ -1,0 +1,49 @@
+#pragma once
+// The loaded windows of the process, in the order they were loaded. Keys reach a window through
+// one application-wide filter (so that a window sees every key whichever of its controls has the
+// focus); the process's event loop ends when the last window has been unloaded.
+
+#include <QObject>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/qt/qt_window.h"
+
+namespace kaleidra {
+
+class QtForms : public Forms, private QObject {
+ public:
+  QtForms();
+  ~QtForms() override;
+
+  Window& Load(const WindowLayout& layout, WindowEvents& events) override;
+  Window* Find(std::string_view name) override;
+  void Unload(std::string_view name) override;
+
+  // A close that the program did not ask for: the window manager's, a signal's, the end of a
+  // parent window. It runs QueryUnload and Unload once, like Unload.
+  void CloseFromOutside(std::string_view name);
+  void CloseAllFromOutside();
+  QtWindow* FindByHandle(NativeWindow handle);
+  bool Empty() const { return windows_.empty(); }
+  // Deletes every window's widgets; call before QApplication goes.
+  void Shutdown();
+
+  // Activate runs when a window becomes the active one of this program, as on Windows:
+  // not again when the program itself comes back to the front.
+  void Activated(QtWindow& window);
+  void Deactivated(QtWindow& window);
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QtWindow* FindLoaded(std::string_view name);
+
+  std::vector<std::unique_ptr<QtWindow>> windows_;
+  std::vector<std::unique_ptr<QtWindow>> retired_;
+  std::vector<std::string> unloading_;
+  std::string active_;
+};
+
+}  // namespace kaleidra

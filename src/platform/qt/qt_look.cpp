@@ -1,0 +1,125 @@
+#include "platform/qt/qt_look.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include <cmath>
+
+namespace kaleidra {
+namespace {
+
+// Every masked box echoes '*', as on Windows, whatever the style's own bullet is.
+class StarEchoStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+struct Substitution {
+  const char* windowsName;
+  const char* ipaName;
+};
+
+// The layouts name Windows' Japanese fonts, in full-width letters and romanised.
+constexpr Substitution kSubstitutions[] = {
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},   {"MS PMincho", "IPAPMincho"},
+    {"ＭＳ 明朝", "IPAMincho"},      {"MS Mincho", "IPAMincho"},
+    {"ＭＳ ゴシック", "IPAGothic"},  {"MS Gothic", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
+};
+
+// The Japanese Windows default dialog font, "ＭＳ Ｐゴシック" 9 pt, in its IPA form.
+constexpr const char* kDefaultFace = "IPAPGothic";
+constexpr double kDefaultPoints = 9;
+
+QPixmap Filled(int width, int height, Qt::GlobalColor colour) {
+  QPixmap pixmap(width, height);
+  pixmap.fill(colour);
+  return pixmap;
+}
+
+QPixmap FromResource(const char* path, int width, int height) {
+  QPixmap pixmap;
+  if (QFile::exists(path) && pixmap.load(path)) return pixmap;
+  // Without the stored picture the place it would fill stays black.
+  return Filled(width, height, Qt::black);
+}
+
+}  // namespace
+
+void InstallLook(QApplication& app) {
+  for (const Substitution& s : kSubstitutions) {
+    QFont::insertSubstitution(QString::fromUtf8(s.windowsName), QString::fromUtf8(s.ipaName));
+  }
+  QFont font(kDefaultFace);
+  font.setPointSizeF(kDefaultPoints);
+  app.setFont(font);
+  app.setStyle(new StarEchoStyle(QStyleFactory::create("Fusion")));
+}
+
+QFont FontOf(const Font& font) {
+  QFont qfont = QApplication::font();
+  if (!font.face.empty()) {
+    qfont.setFamily(QString::fromUtf8(font.face.data(), static_cast<qsizetype>(font.face.size())));
+  }
+  if (font.points > 0) qfont.setPointSizeF(font.points);
+  return qfont;
+}
+
+QPixmap StoredPicture(Picture picture) {
+  switch (picture) {
+    case Picture::None:
+      return {};
+    case Picture::Black54x37:
+      return Filled(54, 37, Qt::black);
+    case Picture::TransparentIcon:
+      return Filled(32, 32, Qt::transparent);
+    case Picture::ProgramIcon:
+      return FromResource(":/kaleidra/kaleidra.ico", 32, 32);
+    case Picture::Preview:
+      return FromResource(":/kaleidra/preview.bmp", 132, 123);
+  }
+  return {};
+}
+
+QIcon ProgramIcon() { return QIcon(StoredPicture(Picture::ProgramIcon)); }
+
+QColor QtColour(Colour colour) {
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
+}
+
+Colour ColourOf(const QColor& colour) {
+  return static_cast<Colour>(colour.red()) | static_cast<Colour>(colour.green()) << 8 |
+         static_cast<Colour>(colour.blue()) << 16;
+}
+
+ScreenMetrics QtScreen() {
+  ScreenMetrics metrics;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return metrics;
+  if (screen->logicalDotsPerInchX() > 0) metrics.twipsPerPixelX = 1440 / screen->logicalDotsPerInchX();
+  if (screen->logicalDotsPerInchY() > 0) metrics.twipsPerPixelY = 1440 / screen->logicalDotsPerInchY();
+  metrics.widthTwips = screen->geometry().width() * metrics.twipsPerPixelX;
+  metrics.heightTwips = screen->geometry().height() * metrics.twipsPerPixelY;
+  return metrics;
+}
+
+int TwipsToPixels(double twips, double twipsPerPixel) {
+  const double pixels = std::nearbyint(twips / twipsPerPixel);
+  // A strange value from a hand-edited setting must not overflow a widget's geometry.
+  if (!(pixels > -1e6)) return pixels < 0 ? -1000000 : 0;
+  return pixels < 1e6 ? static_cast<int>(pixels) : 1000000;
+}
+
+}  // namespace kaleidra

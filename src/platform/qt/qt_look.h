@@ -1,0 +1,31 @@
+#pragma once
+// How the program looks on Linux: the Windows fonts the layouts name mapped to IPA fonts, the
+// '*' echo of masked boxes, the pictures stored with the program, and twips at the screen's DPI.
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "platform/layout.h"
+#include "platform/window_system.h"
+
+class QApplication;
+class QFont;
+
+namespace kaleidra {
+
+// Font substitutions, the application font and the style. Call once, after QApplication.
+void InstallLook(QApplication& app);
+
+QFont FontOf(const Font& font);
+// A stored picture at its own size; a null pixmap for Picture::None.
+QPixmap StoredPicture(Picture picture);
+QIcon ProgramIcon();
+// 0x00BBGGRR to Qt's colour.
+QColor QtColour(Colour colour);
+Colour ColourOf(const QColor& colour);
+
+// The primary screen: its size in twips and the twips per pixel (1440 / logical DPI).
+ScreenMetrics QtScreen();
+int TwipsToPixels(double twips, double twipsPerPixel);
+
+}  // namespace kaleidra

@@ -1,0 +1,390 @@
+#include "platform/qt/qt_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/qt/qt_forms.h"
+#include "platform/qt/qt_look.h"
+
+namespace kaleidra {
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Qt::WindowFlags FlagsOf(const WindowLayout& layout) {
+  Qt::WindowFlags flags = Qt::Window;
+  // A window outside the task bar is a tool window to the window manager.
+  if (!layout.showInTaskbar) flags = Qt::Tool;
+  if (layout.border == Border::None) return flags | Qt::FramelessWindowHint;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (layout.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (layout.controlBox && layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
+  if (layout.controlBox && layout.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+}  // namespace
+
+QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& forms)
+    : layout_(layout), events_(events), forms_(forms) {
+  const ScreenMetrics screen = QtScreen();
+  twipsPerPixelX_ = screen.twipsPerPixelX;
+  twipsPerPixelY_ = screen.twipsPerPixelY;
+  widget_ = new QWidget(nullptr, FlagsOf(layout));
+  widget_->setObjectName(Utf8(layout.name));
+  ApplyWindowLook();
+  BuildControls();
+  ChainTabOrder();
+}
+
+QtWindow::~QtWindow() {
+  controls_.clear();  // surfaces first: they point into their boxes
+  delete widget_;
+}
+
+void QtWindow::ApplyWindowLook() {
+  widget_->setWindowTitle(Utf8(layout_.caption));
+  widget_->setWindowIcon(ProgramIcon());
+  widget_->setMouseTracking(true);
+  widget_->installEventFilter(this);
+  if (layout_.backColour) {
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, QtColour(*layout_.backColour));
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(true);
+  }
+  const QSize client(TwipsToPixels(layout_.clientWidth, twipsPerPixelX_),
+                     TwipsToPixels(layout_.clientHeight, twipsPerPixelY_));
+  if (layout_.border == Border::Sizable) {
+    widget_->resize(client);
+  } else {
+    widget_->setFixedSize(client);
+  }
+}
+
+void QtWindow::BuildControls() {
+  controls_.reserve(layout_.controls.size());
+  for (const ControlLayout& control : layout_.controls) {
+    Control built;
+    built.layout = &control;
+    if (control.kind == ControlKind::Timer) {
+      built.timer = new QTimer(widget_);
+      built.timer->setInterval(control.interval);
+      QObject::connect(built.timer, &QTimer::timeout, this, [this, name = control.name] {
+        if (!retired_) events_.Timer(name);
+      });
+      // A timer runs from the load of its window; an interval of 0 keeps it still.
+      if (control.enabled && control.interval > 0) built.timer->start();
+    } else {
+      const Control* container = Find(control.container);
+      QWidget* parent = container != nullptr ? container->widget : widget_;
+      built.widget = CreateControlWidget(control, parent);
+      built.widget->installEventFilter(this);
+      // An image that does not stretch its picture takes the picture's size, as a sized box does.
+      const bool ownSize = control.autoSize || (control.kind == ControlKind::Image && !control.stretch);
+      Place(built.widget, control.rect, ownSize);
+    }
+    controls_.push_back(std::move(built));
+    ConnectClicks(controls_.back());
+  }
+}
+
+void QtWindow::ConnectClicks(const Control& control) {
+  auto* button = qobject_cast<QAbstractButton*>(control.widget);
+  if (button == nullptr) return;
+  // clicked comes from the user only (mouse or Space), after the state has changed.
+  QObject::connect(button, &QAbstractButton::clicked, this, [this, name = control.layout->name] {
+    if (!retired_) events_.Click(name);
+  });
+}
+
+void QtWindow::ChainTabOrder() {
+  std::vector<const Control*> order;
+  for (const Control& control : controls_) {
+    if (control.widget != nullptr && control.widget->focusPolicy() != Qt::NoFocus) {
+      order.push_back(&control);
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+    return a->layout->tabIndex < b->layout->tabIndex;
+  });
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    QWidget::setTabOrder(order[i - 1]->widget, order[i]->widget);
+  }
+}
+
+void QtWindow::FocusFirstControl() {
+  if (widget_->focusWidget() != nullptr) return;
+  const Control* first = nullptr;
+  for (const Control& control : controls_) {
+    QWidget* w = control.widget;
+    if (w == nullptr || w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(widget_) ||
+        !w->isEnabled()) {
+      continue;
+    }
+    if (first == nullptr || control.layout->tabIndex < first->layout->tabIndex) first = &control;
+  }
+  if (first != nullptr) first->widget->setFocus(Qt::TabFocusReason);
+}
+
+void QtWindow::Place(QWidget* widget, const TwipsRect& rect, bool autoSize) {
+  const QPoint at(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
+  QSize size(TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_));
+  if (autoSize) {
+    widget->adjustSize();
+    size = widget->size();
+  }
+  widget->setGeometry(QRect(at, size.expandedTo(QSize(0, 0))));
+}
+
+const QtWindow::Control* QtWindow::Find(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (const Control& control : controls_) {
+    if (control.layout->name == name) return &control;
+  }
+  return nullptr;
+}
+
+QtWindow::Control* QtWindow::Find(std::string_view name) {
+  return const_cast<Control*>(std::as_const(*this).Find(name));
+}
+
+std::string_view QtWindow::ControlNameOf(QObject* object) const {
+  for (const Control& control : controls_) {
+    if (control.widget == object) return control.layout->name;
+  }
+  return {};
+}
+
+NativeWindow QtWindow::Handle() const {
+  return widget_ != nullptr ? static_cast<NativeWindow>(widget_->winId()) : 0;
+}
+
+void QtWindow::Show() {
+  if (retired_) return;
+  if (layout_.maximised && !widget_->isVisible()) {
+    widget_->setWindowState(widget_->windowState() | (layout_.border == Border::None
+                                                          ? Qt::WindowFullScreen
+                                                          : Qt::WindowMaximized));
+  }
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+  FocusFirstControl();
+  forms_.Activated(*this);
+}
+
+void QtWindow::Hide() {
+  if (retired_) return;
+  widget_->hide();
+  forms_.Deactivated(*this);
+}
+
+bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible(); }
+
+TwipsRect QtWindow::Geometry() const {
+  if (widget_ == nullptr) return {};
+  const QRect outer = widget_->frameGeometry();
+  return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_,
+          outer.width() * twipsPerPixelX_, outer.height() * twipsPerPixelY_};
+}
+
+void QtWindow::SetGeometry(const TwipsRect& rect) {
+  if (widget_ == nullptr) return;
+  // The frame around the client area is known only once the window manager has framed it.
+  const QSize frame = widget_->frameGeometry().size() - widget_->size();
+  const QSize client =
+      QSize(TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)) -
+      frame;
+  widget_->move(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
+  if (layout_.border == Border::Sizable) {
+    widget_->resize(client.expandedTo(QSize(0, 0)));
+  } else {
+    widget_->setFixedSize(client.expandedTo(QSize(0, 0)));
+  }
+}
+
+void QtWindow::SetMousePointer(MousePointer pointer) {
+  if (widget_ == nullptr) return;
+  if (pointer == MousePointer::Invisible) {
+    widget_->setCursor(Qt::BlankCursor);
+  } else {
+    widget_->unsetCursor();
+  }
+}
+
+TwipsRect QtWindow::ControlGeometry(std::string_view control) const {
+  const Control* c = Find(control);
+  if (c == nullptr || c->widget == nullptr) return {};
+  const QRect r = c->widget->geometry();
+  return {r.x() * twipsPerPixelX_, r.y() * twipsPerPixelY_, r.width() * twipsPerPixelX_,
+          r.height() * twipsPerPixelY_};
+}
+
+void QtWindow::SetControlGeometry(std::string_view control, const TwipsRect& rect) {
+  Control* c = Find(control);
+  if (c == nullptr || c->widget == nullptr) return;
+  Place(c->widget, rect, false);
+  if (c->surface) c->surface->FitToBox();
+}
+
+bool QtWindow::ControlVisible(std::string_view control) const {
+  const Control* c = Find(control);
+  return c != nullptr && c->widget != nullptr && !c->widget->isHidden();
+}
+
+void QtWindow::SetControlVisible(std::string_view control, bool visible) {
+  if (Control* c = Find(control); c != nullptr && c->widget != nullptr) c->widget->setVisible(visible);
+}
+
+void QtWindow::SetControlEnabled(std::string_view control, bool enabled) {
+  Control* c = Find(control);
+  if (c == nullptr) return;
+  if (c->widget != nullptr) c->widget->setEnabled(enabled);
+  if (c->timer != nullptr && enabled && c->layout->interval > 0) c->timer->start();
+  if (c->timer != nullptr && !enabled) c->timer->stop();
+}
+
+void QtWindow::SetFocus(std::string_view control) {
+  if (Control* c = Find(control); c != nullptr && c->widget != nullptr) {
+    c->widget->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+int QtWindow::Value(std::string_view control) const {
+  const Control* c = Find(control);
+  if (c == nullptr) return 0;
+  if (auto* check = qobject_cast<QCheckBox*>(c->widget)) {
+    switch (check->checkState()) {
+      case Qt::Unchecked: return 0;
+      case Qt::PartiallyChecked: return 2;
+      case Qt::Checked: return 1;
+    }
+  }
+  if (auto* option = qobject_cast<QRadioButton*>(c->widget)) return option->isChecked() ? 1 : 0;
+  return 0;
+}
+
+void QtWindow::SetValue(std::string_view control, int value) {
+  Control* c = Find(control);
+  if (c == nullptr) return;
+  if (auto* check = qobject_cast<QCheckBox*>(c->widget)) {
+    // 0 clear, 1 ticked, 2 grey; a value that is none of them leaves the box as it is.
+    if (value == 0 || value == 1) check->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+    if (value == 2) check->setCheckState(Qt::PartiallyChecked);
+  }
+  if (auto* option = qobject_cast<QRadioButton*>(c->widget)) {
+    // An exclusive button refuses to be cleared by itself.
+    option->setAutoExclusive(value == 0 ? false : true);
+    option->setChecked(value != 0);
+    option->setAutoExclusive(true);
+  }
+}
+
+std::string QtWindow::Text(std::string_view control) const {
+  const Control* c = Find(control);
+  if (c == nullptr) return {};
+  if (auto* box = qobject_cast<QLineEdit*>(c->widget)) return box->text().toStdString();
+  return {};
+}
+
+void QtWindow::SetText(std::string_view control, std::string_view text) {
+  Control* c = Find(control);
+  if (c == nullptr) return;
+  if (auto* box = qobject_cast<QLineEdit*>(c->widget)) {
+    const QSignalBlocker quiet(box);
+    box->setText(Utf8(text));
+  } else {
+    SetCaption(control, text);
+  }
+}
+
+void QtWindow::SetCaption(std::string_view control, std::string_view caption) {
+  if (control.empty()) {
+    if (widget_ != nullptr) widget_->setWindowTitle(Utf8(caption));
+    return;
+  }
+  Control* c = Find(control);
+  if (c == nullptr || c->widget == nullptr) return;
+  if (auto* label = qobject_cast<QLabel*>(c->widget)) {
+    label->setText(Utf8(caption));
+    if (c->layout->autoSize) label->adjustSize();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(c->widget)) {
+    button->setText(Utf8(caption));
+  } else if (auto* frame = qobject_cast<QGroupBox*>(c->widget)) {
+    frame->setTitle(Utf8(caption));
+  } else if (auto* box = qobject_cast<QLineEdit*>(c->widget)) {
+    box->setText(Utf8(caption));
+  }
+}
+
+DrawingSurface& QtWindow::Surface(std::string_view control) {
+  Control* c = Find(control);
+  auto* box = c != nullptr ? dynamic_cast<PictureBoxWidget*>(c->widget) : nullptr;
+  if (box == nullptr) {
+    // Not a picture box: a surface of no pixels, so that painting on it does nothing.
+    static RasterSurface nowhere(0, 0);
+    return nowhere;
+  }
+  if (!c->surface) c->surface = std::make_unique<WidgetSurface>(*box);
+  return *c->surface;
+}
+
+void QtWindow::Retire() {
+  retired_ = true;
+  for (Control& control : controls_) {
+    if (control.timer != nullptr) control.timer->stop();
+  }
+  if (widget_ != nullptr) {
+    widget_->hide();
+    widget_->deleteLater();
+  }
+}
+
+void QtWindow::DeliverKey(QWidget* receiver, int character, int keyCode) {
+  std::string_view control;
+  for (QWidget* w = receiver; w != nullptr && w != widget_ && control.empty(); w = w->parentWidget()) {
+    control = ControlNameOf(w);
+  }
+  if (keyCode != 0 && !retired_) events_.KeyDown(control, keyCode);
+  // The key down may have closed the window.
+  if (character != 0 && !retired_) events_.KeyPress(character);
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (retired_) return false;
+  switch (event->type()) {
+    case QEvent::MouseMove: {
+      auto* move = static_cast<QMouseEvent*>(event);
+      const std::string_view control = watched == widget_ ? std::string_view() : ControlNameOf(watched);
+      const QPointF at = move->position();
+      events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
+      // A move belongs to the control under the pointer alone, not to the window behind it;
+      // with a button down the control needs it itself (a drag, a press held).
+      return watched != widget_ && move->buttons() == Qt::NoButton;
+    }
+    case QEvent::Close:
+      if (watched != widget_) return false;
+      event->ignore();
+      forms_.CloseFromOutside(Name());
+      return true;
+    case QEvent::WindowActivate:
+      if (watched == widget_) forms_.Activated(*this);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace kaleidra

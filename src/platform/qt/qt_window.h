@@ -1,0 +1,87 @@
+#pragma once
+// One loaded window made from its layout: a top-level widget with its controls at absolute
+// positions converted from twips, its timers, and the events it raises into the portable handlers.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/qt/qt_controls.h"
+
+namespace kaleidra {
+
+class QtForms;
+
+class QtWindow : public Window, private QObject {
+ public:
+  QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& forms);
+  ~QtWindow() override;
+
+  std::string_view Name() const override { return layout_.name; }
+  NativeWindow Handle() const override;
+  void Show() override;
+  void Hide() override;
+  bool Visible() const override;
+  TwipsRect Geometry() const override;
+  void SetGeometry(const TwipsRect& rect) override;
+  void SetMousePointer(MousePointer pointer) override;
+
+  TwipsRect ControlGeometry(std::string_view control) const override;
+  void SetControlGeometry(std::string_view control, const TwipsRect& rect) override;
+  bool ControlVisible(std::string_view control) const override;
+  void SetControlVisible(std::string_view control, bool visible) override;
+  void SetControlEnabled(std::string_view control, bool enabled) override;
+  void SetFocus(std::string_view control) override;
+  int Value(std::string_view control) const override;
+  void SetValue(std::string_view control, int value) override;
+  std::string Text(std::string_view control) const override;
+  void SetText(std::string_view control, std::string_view text) override;
+  void SetCaption(std::string_view control, std::string_view caption) override;
+  DrawingSurface& Surface(std::string_view control) override;
+
+  QWidget* Widget() const { return widget_; }
+  WindowEvents& Events() { return events_; }
+  // From now on no event reaches the handlers; the widget is deleted when events next run.
+  void Retire();
+  bool Retired() const { return retired_; }
+  // The widget is gone (deleted by Qt): nothing may touch it any more.
+  void ForgetWidget() { widget_ = nullptr; }
+
+  // A key or a mouse move that Qt delivered to one of this window's widgets.
+  void DeliverKey(QWidget* receiver, int character, int keyCode);
+
+ private:
+  struct Control {
+    const ControlLayout* layout = nullptr;
+    QWidget* widget = nullptr;
+    QTimer* timer = nullptr;
+    std::unique_ptr<WidgetSurface> surface;
+  };
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void BuildControls();
+  void ConnectClicks(const Control& control);
+  void ChainTabOrder();
+  void FocusFirstControl();
+  void ApplyWindowLook();
+  void Place(QWidget* widget, const TwipsRect& rect, bool autoSize);
+  const Control* Find(std::string_view name) const;
+  Control* Find(std::string_view name);
+  std::string_view ControlNameOf(QObject* object) const;
+
+  const WindowLayout& layout_;
+  WindowEvents& events_;
+  QtForms& forms_;
+  QWidget* widget_ = nullptr;
+  std::vector<Control> controls_;
+  bool retired_ = false;
+  double twipsPerPixelX_ = 15;
+  double twipsPerPixelY_ = 15;
+};
+
+}  // namespace kaleidra

@@ -1,0 +1,176 @@
+#include "platform/qt/qt_window_system.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/qt/qt_look.h"
+
+extern char** environ;
+
+namespace kaleidra {
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+std::string JoinedArguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+QtWindowSystem::QtWindowSystem(QtForms& forms, std::string commandLine)
+    : forms_(forms), commandLine_(std::move(commandLine)) {
+  if (x11_.Connected()) {
+    serverEvents_ = std::make_unique<QSocketNotifier>(x11_.FileDescriptor(), QSocketNotifier::Read);
+    QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, serverEvents_.get(),
+                     [this] { TakeServerEvents(); });
+  }
+}
+
+QtWindowSystem::~QtWindowSystem() {
+  serverEvents_.reset();
+  for (QWindow* host : hosts_) {
+    // A window of ours still inside would go with its host; it is its widget's to delete.
+    for (QWindow* child : host->findChildren<QWindow*>(Qt::FindDirectChildrenOnly)) {
+      child->setParent(nullptr);
+    }
+    delete host;
+  }
+}
+
+std::string QtWindowSystem::ModulePath() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.string();
+}
+
+std::string QtWindowSystem::ForegroundWindowClass() {
+  const std::string className = x11_.ClassOf(x11_.ActiveWindow());
+  TakeServerEvents();
+  return className;
+}
+
+NativeWindow QtWindowSystem::FindWindowByTitle(std::string_view className, std::string_view title) {
+  const std::uint32_t window = x11_.FindByClassAndTitle(className, title);
+  TakeServerEvents();
+  return window;
+}
+
+bool QtWindowSystem::WindowRect(NativeWindow window, PixelRect& rect) {
+  const std::optional<PixelRect> found = x11_.Rect(window);
+  TakeServerEvents();
+  if (!found) return false;
+  rect = *found;
+  return true;
+}
+
+// X11 has no window styles; the program's own bits are kept so that it reads back what it set.
+std::uint32_t QtWindowSystem::WindowStyle(NativeWindow window) {
+  const auto it = styles_.find(window);
+  return it != styles_.end() ? it->second : 0;
+}
+
+void QtWindowSystem::SetWindowStyle(NativeWindow window, std::uint32_t style) {
+  styles_[window] = style;
+}
+
+void QtWindowSystem::SetParentWindow(NativeWindow child, NativeWindow parent) {
+  QtWindow* ours = forms_.FindByHandle(child);
+  if (ours == nullptr) return;
+  const std::string name(ours->Name());
+  const std::optional<std::uint32_t> host = XWindowId(parent);
+  const bool watched = host && x11_.WatchDestruction(*host);
+  TakeServerEvents();
+  if (!watched) return CloseLater(name);
+  QWindow* foreign = QWindow::fromWinId(static_cast<WId>(*host));
+  if (foreign == nullptr) return CloseLater(name);
+  hosts_.push_back(foreign);
+  ours->Widget()->windowHandle()->setParent(foreign);
+  children_[*host] = name;
+}
+
+void QtWindowSystem::CloseLater(std::string name) {
+  QTimer::singleShot(0, qApp, [this, name] { forms_.CloseFromOutside(name); });
+}
+
+void QtWindowSystem::TakeServerEvents() {
+  for (std::uint32_t gone : x11_.TakeDestroyed()) {
+    const auto it = children_.find(gone);
+    if (it == children_.end()) continue;
+    CloseLater(it->second);
+    children_.erase(it);
+  }
+}
+
+void QtWindowSystem::MakeTopmost(NativeWindow window) {
+  QtWindow* ours = forms_.FindByHandle(window);
+  if (ours == nullptr || ours->Widget() == nullptr) return;
+  QWidget* widget = ours->Widget();
+  // Told to the window system without recreating the window, so its id stays the same.
+  widget->overrideWindowFlags(widget->windowFlags() | Qt::WindowStaysOnTopHint);
+  if (QWindow* handle = widget->windowHandle()) {
+    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+  }
+  if (!widget->isVisible()) {
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget->show();
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  widget->raise();
+}
+
+ScreenMetrics QtWindowSystem::Screen() { return QtScreen(); }
+
+void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::Warning, Utf8(title), Utf8(text), QMessageBox::Ok);
+  box.setWindowIcon(ProgramIcon());
+  // Above the saver, which stays above everything else.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
+}
+
+Colour QtWindowSystem::ChooseColour(Colour held) {
+  const QColor picked = QColorDialog::getColor(QtColour(held));
+  return picked.isValid() ? ColourOf(picked) : held;
+}
+
+void QtWindowSystem::StartProcess(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
+  std::vector<std::string> texts{program};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // The new process starts with no signal blocked, whatever this one was doing.
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  pid_t child = 0;
+  posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+}
+
+void QtWindowSystem::DoEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace kaleidra

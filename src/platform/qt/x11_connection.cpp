@@ -1,0 +1,182 @@
+#include "platform/qt/x11_connection.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace kaleidra {
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> Own(T* reply) {
+  return Reply<T>(reply, &std::free);
+}
+
+constexpr std::uint32_t kLongestProperty = 4096;  // in 32-bit units
+
+// WM_CLASS holds "instance\0class\0".
+std::string ClassPart(const std::string& wmClass) {
+  std::size_t end = wmClass.find('\0');
+  if (end == std::string::npos) return {};
+  std::string rest = wmClass.substr(end + 1);
+  return rest.substr(0, rest.find('\0'));
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> XWindowId(NativeWindow window) {
+  if (window == 0 || window > 0x1FFFFFFFu) return std::nullopt;
+  return static_cast<std::uint32_t>(window);
+}
+
+X11Connection::X11Connection() {
+  int screenNumber = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return;
+  }
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+  if (!it.rem) {
+    xcb_disconnect(c);
+    return;
+  }
+  connection_ = c;
+  root_ = it.data->root;
+}
+
+X11Connection::~X11Connection() {
+  if (connection_) xcb_disconnect(connection_);
+}
+
+int X11Connection::FileDescriptor() const {
+  return connection_ ? xcb_get_file_descriptor(connection_) : -1;
+}
+
+std::uint32_t X11Connection::Atom(const char* name) {
+  auto reply = Own(xcb_intern_atom_reply(
+      connection_, xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+      nullptr));
+  return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+}
+
+std::optional<std::string> X11Connection::Property(std::uint32_t window, std::uint32_t property,
+                                                   std::uint32_t type) {
+  if (property == XCB_ATOM_NONE) return std::nullopt;
+  auto reply = Own(xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, property, type, 0, kLongestProperty),
+      nullptr));
+  if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
+  const char* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+  return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+std::uint32_t X11Connection::Parent(std::uint32_t window) {
+  auto reply = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+  return reply ? reply->parent : 0;
+}
+
+std::vector<std::uint32_t> X11Connection::Children(std::uint32_t window) {
+  auto reply = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+  if (!reply) return {};
+  const xcb_window_t* children = xcb_query_tree_children(reply.get());
+  return {children, children + xcb_query_tree_children_length(reply.get())};
+}
+
+bool X11Connection::Exists(std::uint32_t window) {
+  auto reply = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+  return reply != nullptr;
+}
+
+std::uint32_t X11Connection::ActiveWindow() {
+  if (!connection_) return 0;
+  std::optional<std::string> active =
+      Property(root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+  if (active && active->size() >= 4) {
+    std::uint32_t window = 0;
+    std::memcpy(&window, active->data(), 4);
+    if (window != 0) return window;
+  }
+  auto focus = Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  // None (0) and PointerRoot (1) name no window in front.
+  if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root_) return 0;
+  return focus->focus;
+}
+
+std::string X11Connection::ClassOf(std::uint32_t window) {
+  if (!connection_) return {};
+  // A focus on a subwindow names its top-level window's class; the walk stops at the root.
+  for (int depth = 0; window != 0 && window != root_ && depth < 64; ++depth) {
+    if (std::optional<std::string> wmClass = Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
+      return ClassPart(*wmClass);
+    }
+    window = Parent(window);
+  }
+  return {};
+}
+
+std::string X11Connection::TitleOf(std::uint32_t window) {
+  if (auto title = Property(window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"))) return *title;
+  return Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).value_or("");
+}
+
+std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
+                                                 std::string_view title) {
+  if (!connection_ || className.empty()) return 0;
+  std::vector<std::uint32_t> pending = Children(root_);
+  while (!pending.empty()) {
+    std::uint32_t window = pending.back();
+    pending.pop_back();
+    std::optional<std::string> wmClass = Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    if (wmClass && ClassPart(*wmClass) == className && TitleOf(window) == title) return window;
+    std::vector<std::uint32_t> children = Children(window);
+    pending.insert(pending.end(), children.begin(), children.end());
+  }
+  return 0;
+}
+
+std::optional<PixelRect> X11Connection::Rect(NativeWindow window) {
+  std::optional<std::uint32_t> id = XWindowId(window);
+  if (!connection_ || !id) return std::nullopt;
+  auto geometry = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *id), nullptr));
+  if (!geometry) return std::nullopt;
+  auto origin = Own(xcb_translate_coordinates_reply(
+      connection_, xcb_translate_coordinates(connection_, *id, root_, 0, 0), nullptr));
+  if (!origin) return std::nullopt;
+  return PixelRect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
+                   origin->dst_y + geometry->height};
+}
+
+bool X11Connection::WatchDestruction(NativeWindow window) {
+  std::optional<std::uint32_t> id = XWindowId(window);
+  if (!connection_ || !id) return false;
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_generic_error_t* error = xcb_request_check(
+      connection_, xcb_change_window_attributes_checked(connection_, *id, XCB_CW_EVENT_MASK, &mask));
+  if (error) {
+    std::free(error);
+    return false;
+  }
+  // Destroyed between the check and the request: the server said nothing, so ask once more.
+  return Exists(*id);
+}
+
+std::vector<std::uint32_t> X11Connection::TakeDestroyed() {
+  if (!connection_) return {};
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
+      destroyed_.push_back(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+    }
+    std::free(event);
+  }
+  return std::exchange(destroyed_, {});
+}
+
+}  // namespace kaleidra
