@@ -137,5 +137,35 @@ TEST_F(BatchTest, ARunEndedDuringTheClearStopsTheBatch) {
   }
 }
 
+TEST(PaintBatch, EveryPlatformPaintsTheSameBatches) {
+  // One fingerprint of every seed and polygon of two batches in each mode: the Linux and the
+  // Windows builds must both arrive at it, or their pictures differ.
+  std::uint64_t hash = 14695981039346656037u;
+  const auto mix = [&hash](std::uint64_t v) {
+    for (int byte = 0; byte < 8; ++byte, v >>= 8) hash = (hash ^ (v & 0xFF)) * 1099511628211u;
+  };
+  for (int mode = 1; mode <= 10; ++mode) {
+    RendererState state;
+    state.ColourMode = mode;
+    state.CurrentColour = 0x00445566;
+    PrepareRenderer(state);
+    RecordingTrace trace;
+    state.trace = &trace;
+    RecordingSurface surface;
+    for (int batch = 0; batch < 2; ++batch) PaintBatch(state, surface, [] { return true; });
+    for (const testing::TracedSeed& seed : trace.seeds) {
+      mix(static_cast<std::uint64_t>(seed.x.value * 1e9));
+      mix(static_cast<std::uint64_t>(seed.y.value * 1e9));
+    }
+    for (const testing::TracedPolygon& p : trace.polygons) {
+      mix(static_cast<std::uint64_t>(p.layer * 8 + static_cast<int>(p.kind)) << 32 | p.colour);
+      for (const Point& point : p.points) {
+        mix(static_cast<std::uint32_t>(point.x) | static_cast<std::uint64_t>(point.y) << 32);
+      }
+    }
+  }
+  EXPECT_EQ(hash, 17305752199630698064u);
+}
+
 }  // namespace
 }  // namespace kaleidra
