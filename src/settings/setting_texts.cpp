@@ -65,8 +65,9 @@ bool SettingEqualsNumber(std::string_view text, double number) {
 
 int ColourModeFromSetting(std::string_view modeText) {
   if (modeText == kMissingSetting) return 1;
+  const std::optional<double> value = SettingNumber(modeText);
   for (int mode = 1; mode <= 10; ++mode) {
-    if (SettingEqualsNumber(modeText, 50 + mode)) return mode;
+    if (value == 50 + mode) return mode;
   }
   return 0;
 }

@@ -27,9 +27,9 @@ Window& HeadlessForms::Load(const WindowLayout& layout, WindowEvents& events) {
 
 void HeadlessForms::Unload(std::string_view name) {
   HeadlessWindow* window = Get(name);
-  if (window == nullptr || window->unloading) return;
+  if (window == nullptr || window->Unloading()) return;
   Call call(*this);
-  window->unloading = true;
+  window->MarkUnloading();
   Deliver(*window, "QueryUnload", [](WindowEvents& e) { e.QueryUnload(); });
   Deliver(*window, "Unload", [](WindowEvents& e) { e.Unload(); });
 
@@ -105,7 +105,7 @@ void HeadlessForms::Activate(HeadlessWindow& window) {
 void HeadlessForms::ActivateAnotherThan(const HeadlessWindow& leaving) {
   for (auto it = activations_.rbegin(); it != activations_.rend(); ++it) {
     HeadlessWindow* candidate = GetByHandle(*it);
-    if (candidate && candidate != &leaving && candidate->Visible() && !candidate->unloading) {
+    if (candidate && candidate != &leaving && candidate->Visible() && !candidate->Unloading()) {
       Activate(*candidate);
       return;
     }
@@ -181,7 +181,7 @@ void HeadlessForms::AdvanceTime(std::int64_t ms) {
     HeadlessWindow::DueTimer timer;
     for (const auto& window : loaded_) {
       HeadlessWindow::DueTimer candidate;
-      if (!window->unloading && window->NextDueTimer(until, candidate) &&
+      if (!window->Unloading() && window->NextDueTimer(until, candidate) &&
           (next == nullptr || candidate.due < timer.due)) {
         next = window.get();
         timer = candidate;

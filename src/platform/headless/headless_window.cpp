@@ -86,6 +86,7 @@ HeadlessWindow::HeadlessWindow(HeadlessForms& forms, const WindowLayout& layout,
       handle_(handle),
       caption_(layout.caption),
       screen_(screen),
+      maximised_(layout.maximised),
       style_(InitialWindowStyle(layout)) {
   const Decoration decoration = DecorationPixels(layout.border);
   decorationWidth_ = decoration.width * screen.twipsPerPixelX;
@@ -115,7 +116,7 @@ void HeadlessWindow::Show() { forms_.ShowWindow(*this); }
 void HeadlessWindow::Hide() { forms_.HideWindow(*this); }
 
 TwipsRect HeadlessWindow::Geometry() const {
-  if (layout_.maximised) return {0, 0, screen_.widthTwips, screen_.heightTwips};
+  if (maximised_) return {0, 0, screen_.widthTwips, screen_.heightTwips};
   return normal_;
 }
 

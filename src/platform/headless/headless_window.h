@@ -64,6 +64,7 @@ class HeadlessWindow final : public Window {
   // Test side ---------------------------------------------------------------------------------
   static constexpr int kMaxSurfaceSide = 4096;
 
+  // The layout it was loaded from; the caller of Load keeps it alive (layouts are static tables).
   const WindowLayout& Layout() const { return layout_; }
   const std::string& Caption() const { return caption_; }
   TwipsRect NormalGeometry() const { return normal_; }
@@ -103,7 +104,9 @@ class HeadlessWindow final : public Window {
   bool NextDueTimer(std::int64_t until, DueTimer& next) const;
   void RescheduleTimer(std::string_view control);
   void GiveInitialFocus();
-  bool unloading = false;
+  // From the start of its unload on: a second unload does nothing, timers stop.
+  bool Unloading() const { return unloading_; }
+  void MarkUnloading() { unloading_ = true; }
 
  private:
   struct Control {
@@ -137,7 +140,9 @@ class HeadlessWindow final : public Window {
   double decorationWidth_;
   double decorationHeight_;
   TwipsRect normal_;
+  bool maximised_;
   bool visible_ = false;
+  bool unloading_ = false;
   MousePointer pointer_ = MousePointer::Default;
   NativeWindow parent_ = 0;
   std::uint32_t style_;

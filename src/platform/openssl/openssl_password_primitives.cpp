@@ -24,7 +24,9 @@ class OpenSslPasswordPrimitives final : public PasswordPrimitives {
                     std::uint32_t iterations, std::span<std::uint8_t> out) override {
     const bool fits = password.size() <= INT_MAX && salt.size() <= INT_MAX && iterations >= 1 &&
                       iterations <= INT_MAX && out.size() <= INT_MAX;
-    if (fits && PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+    // A default string_view may carry a null pointer; OpenSSL wants a real one.
+    const char* text = password.empty() ? "" : password.data();
+    if (fits && PKCS5_PBKDF2_HMAC(text, static_cast<int>(password.size()), salt.data(),
                                   static_cast<int>(salt.size()), static_cast<int>(iterations),
                                   EVP_sha256(), static_cast<int>(out.size()), out.data()) == 1) {
       return;
