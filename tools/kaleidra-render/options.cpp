@@ -81,9 +81,11 @@ bool ApplyOption(std::string_view option, std::string_view value, RenderOptions&
     if (!width || !height) return false;
     options.width = *width;
     options.height = *height;
-  } else {
+  } else if (option == "--seed-style") {
     options.seedVariant =
         SeedStyleIsTimeLinked(value) ? SeedVariant::TimeLinked : SeedVariant::Random;
+  } else {
+    return false;
   }
   return true;
 }
