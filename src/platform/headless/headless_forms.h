@@ -15,6 +15,10 @@
 // else is ignored, as are unknown window and control names everywhere. FireClick, FireTimer and
 // CloseFromOutside reach any loaded window.
 //
+// Activation: Show makes a window the active one and runs its Activate unless it was active
+// already. When the active window is hidden or unloaded, the most recently active visible window
+// of ours takes over and gets Activate, as the window system would do.
+//
 // Re-entrancy: any handler may unload any window, its own included. An unloaded window is gone
 // from Find at once and gets no further calls; its object (and its surfaces) stays alive until
 // the next call from outside every handler (a test's call, or start-up's), so code that still
