@@ -114,6 +114,11 @@ void Program::StartPreview(NativeWindow host) {
   services_.windows.DoEvents();
   const Window* preview = services_.forms.Find(Form3Layout().name);
   if (preview == nullptr) return;
+  // The host may have gone while events ran, before the preview became its child and would
+  // have gone with it.
+  if (PixelRect stillThere; !services_.windows.WindowRect(host, stillThere)) {
+    return services_.forms.Unload(Form3Layout().name);
+  }
   const NativeWindow handle = preview->Handle();
   services_.windows.SetWindowStyle(handle,
                                    services_.windows.WindowStyle(handle) | kWindowStyleChild);
