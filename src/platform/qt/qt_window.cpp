@@ -181,6 +181,11 @@ void QtWindow::Show() {
   widget_->show();
   widget_->raise();
   widget_->activateWindow();
+  // Qt defers an activation until the server has mapped the window; a hide and a show before
+  // that lose it. Asking once more after the map keeps the keyboard with the window.
+  QTimer::singleShot(0, widget_, [widget = widget_] {
+    if (widget->isVisible() && !widget->isActiveWindow()) widget->activateWindow();
+  });
   FocusFirstControl();
   forms_.Activated(*this);
 }
