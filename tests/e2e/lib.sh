@@ -1,0 +1,106 @@
+# Shared by the end-to-end scripts: a private Xvfb and a private settings directory per script,
+# the program started as a child of the script, and cleanup of everything started, by pid.
+# Usage from a script: source lib.sh; e2e_begin <kaleidra> ; ... ; e2e_pass
+set -euo pipefail
+
+E2E_PIDS=()
+E2E_NAME=$(basename "$0" .sh)
+E2E_ARTIFACTS=${KALEIDRA_E2E_ARTIFACTS:-${TMPDIR:-/tmp}/kaleidra-e2e}
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
+  [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+  return 0
+}
+
+fail() {
+  echo "FAIL ($E2E_NAME): $*" >&2
+  mkdir -p "$E2E_ARTIFACTS"
+  local shot="$E2E_ARTIFACTS/$E2E_NAME-failure.png"
+  import -window root "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
+  [ -f "$INI" ] && { echo "--- $INI"; cat "$INI"; } >&2
+  exit 1
+}
+
+# A display number nobody uses, and an X server on it that answers.
+start_xvfb() {
+  local n
+  for n in $(seq 90 200); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    E2E_XVFB=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 50); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$E2E_XVFB" 2>/dev/null || break
+      sleep 0.1
+    done
+    E2E_XVFB=
+  done
+  echo "no display for Xvfb" >&2
+  exit 1
+}
+
+e2e_begin() {
+  KALEIDRA=$1
+  trap e2e_cleanup EXIT
+  E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kaleidra-e2e.XXXXXX")
+  # Never the user's own settings.
+  export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/run"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME/Kaleidra" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  INI="$XDG_CONFIG_HOME/Kaleidra/Kaleidra.ini"
+  unset QT_QPA_PLATFORM
+  start_xvfb
+}
+
+e2e_pass() { echo "PASS ($E2E_NAME)"; }
+
+# Starts kaleidra with the given arguments; its pid is in KPID.
+start_kaleidra() {
+  "$KALEIDRA" "$@" >>"$E2E_TMP/kaleidra.log" 2>&1 &
+  KPID=$!
+  E2E_PIDS+=("$KPID")
+}
+
+running() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# wait_until SECONDS COMMAND...: true once the command succeeds, false at the timeout.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+not_running() { ! running "$1"; }
+expect_ends() { wait_until "${2:-5}" not_running "$1" || fail "process $1 did not end: $3"; }
+
+# The id of a visible window with exactly that title, or nothing.
+window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+has_window() { [ -n "$(window_titled "$1")" ]; }
+expect_window() {
+  wait_until "${2:-5}" has_window "$1" || fail "no window \"$1\""
+  window_titled "$1"
+}
+
+ini_value() { sed -n "s/^$1=//p" "$INI" 2>/dev/null | head -1; }
+write_ini() { printf '%s\n' "[Startup]" "$@" >"$INI"; }
+
+# Client geometry of a window: x y width height, in screen pixels.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Clicks at x, y of a window's client area.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }

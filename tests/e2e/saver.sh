@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# /s: the saver covers the screen, its first batch is kaleidra-render's batch 1 pixel for pixel,
+# and after the first timer event one key ends it without a relaunch.
+# Usage: saver.sh KALEIDRA KALEIDRA_RENDER
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+RENDER=$2
+
+start_kaleidra /s
+saver=$(expect_window SCREEN)
+[ "$(geometry_of "$saver")" = "0 0 1024 768" ] || fail "saver at $(geometry_of "$saver")"
+[ "$(ini_value SENTAKU_COLORN)" = 16711680 ] || fail "first start stored no colour"
+
+"$RENDER" --png "$E2E_TMP/batch1.png"
+# 6500 x 5700 twips at 15 twips to the pixel, centred on 1024 x 768.
+sleep 8
+import -window root "$E2E_TMP/screen.png"
+convert "$E2E_TMP/screen.png" -crop 433x380+295+194 +repage "$E2E_TMP/area.png"
+differing=$(compare -metric AE "$E2E_TMP/area.png" "$E2E_TMP/batch1.png" null: 2>&1 || true)
+if [ "$differing" != 0 ]; then
+  mkdir -p "$E2E_ARTIFACTS"
+  cp "$E2E_TMP/area.png" "$E2E_ARTIFACTS/saver-area.png"
+  fail "drawing area differs from batch 1 in $differing pixels"
+fi
+# Around the area the screen stays black.
+outside=$(convert "$E2E_TMP/screen.png" -fill black -draw "rectangle 295,194 727,573" \
+  -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+[ "$outside" = 0 ] || fail "paint outside the drawing area"
+
+xdotool key x
+expect_ends "$KPID" 3 "a key after the first batch"
+[ "$(ini_value KIDOU)" != 1 ] || fail "an unlocked saver marked a relaunch"
+e2e_pass
