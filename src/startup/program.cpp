@@ -47,6 +47,7 @@ void Program::Start() {
   const std::string commandLine = services_.windows.CommandLine();
   ReadSettings();
   const std::string foregroundClass = services_.windows.ForegroundWindowClass();
+  // Only a KIDOU reading as 1 is reset here; any other hand edit waits for the write below.
   if (SettingEqualsNumber(settings.Read(SettingKey::KIDOU), 1)) {
     settings.Write(SettingKey::KIDOU, "0");
   }
@@ -61,7 +62,7 @@ void Program::Start() {
 
 // Settings that only a hand edit could produce take the answers of the settings conversions:
 // a MODE that is no mode code paints nothing, a PASW_SET other than 1 is no lock, a colour that
-// is no colour is blue.
+// is no colour is blue, a SYURUI that is no number picks seeds by the time of day.
 void Program::ReadSettings() {
   const Settings settings(services_.store);
   renderer_.seedVariant = SeedStyleIsTimeLinked(settings.Read(SettingKey::SYURUI))
