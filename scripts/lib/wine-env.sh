@@ -61,6 +61,9 @@ wine_env_fonts() {
 ＭＳ Ｐゴシック=IPAPGothic
 MS UI Gothic=IPAPGothic
 FONTS
+  # Xvfb has no window manager: Wine draws the captions and borders itself.
+  timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+  timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 }
 
 wine_env_stop() {

@@ -1,0 +1,58 @@
+#include "platform/win32/win32_forms.h"
+
+#include <algorithm>
+
+namespace kaleidra::win32 {
+
+Window& Win32Forms::Load(const WindowLayout& layout, WindowEvents& events) {
+  if (Window* loaded = Find(layout.name)) return *loaded;
+  loaded_.push_back(std::make_unique<Win32Window>(*this, layout, events));
+  Win32Window& window = *loaded_.back();
+  events.Load();
+  return window;
+}
+
+Window* Win32Forms::Find(std::string_view name) {
+  for (const auto& window : loaded_) {
+    if (window->Name() == name && window->Alive()) return window.get();
+  }
+  return nullptr;
+}
+
+void Win32Forms::Unload(std::string_view name) {
+  for (const auto& window : loaded_) {
+    if (window->Name() == name && window->Alive()) {
+      Close(*window, true);
+      return;
+    }
+  }
+}
+
+void Win32Forms::Destroyed(Win32Window& window) {
+  if (window.Alive()) Close(window, false);
+}
+
+void Win32Forms::Close(Win32Window& window, bool destroyWindow) {
+  window.BeginClosing();
+  window.Events().QueryUnload();
+  window.Events().Unload();
+  if (destroyWindow) window.Destroy();
+  const auto it = std::find_if(loaded_.begin(), loaded_.end(),
+                               [&window](const auto& w) { return w.get() == &window; });
+  if (it != loaded_.end()) {
+    unloaded_.push_back(std::move(*it));
+    loaded_.erase(it);
+  }
+  QuitWhenEmpty();
+}
+
+void Win32Forms::StartupReturned() {
+  startupReturned_ = true;
+  QuitWhenEmpty();
+}
+
+void Win32Forms::QuitWhenEmpty() {
+  if (startupReturned_ && loaded_.empty()) PostQuitMessage(0);
+}
+
+}  // namespace kaleidra::win32

@@ -1,0 +1,149 @@
+#include "platform/win32/win32_window_system.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <array>
+
+#include "platform/win32/message_loop.h"
+#include "platform/win32/twips.h"
+#include "platform/win32/utf.h"
+
+namespace kaleidra::win32 {
+namespace {
+
+HWND AsHwnd(NativeWindow window) { return reinterpret_cast<HWND>(window); }
+
+// Windows a message box or the colour picker belongs to: the active one of ours, if any.
+HWND OwnerWindow() { return GetActiveWindow(); }
+
+}  // namespace
+
+std::wstring ArgumentsOf(std::wstring_view line) {
+  std::size_t at = 0;
+  if (!line.empty() && line[0] == L'"') {
+    const std::size_t close = line.find(L'"', 1);
+    at = close == std::wstring_view::npos ? line.size() : close + 1;
+  }
+  while (at < line.size() && line[at] != L' ' && line[at] != L'\t') ++at;
+  if (at < line.size()) ++at;
+  return std::wstring(line.substr(at));
+}
+
+std::wstring QuoteArgument(std::wstring_view argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring_view::npos) {
+    return std::wstring(argument);
+  }
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes count only before a quote: double them there, and escape the quote.
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted += L'"';
+  return quoted;
+}
+
+std::string Win32WindowSystem::CommandLine() { return Narrow(ArgumentsOf(GetCommandLineW())); }
+
+std::string Win32WindowSystem::ModulePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return Narrow(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string Win32WindowSystem::ForegroundWindowClass() {
+  HWND front = GetForegroundWindow();
+  if (!front) return {};
+  std::array<wchar_t, 257> name = {};
+  const int length = GetClassNameW(front, name.data(), static_cast<int>(name.size()));
+  return length > 0 ? Narrow(std::wstring_view(name.data(), static_cast<std::size_t>(length))) : "";
+}
+
+NativeWindow Win32WindowSystem::FindWindowByTitle(std::string_view className, std::string_view title) {
+  const std::wstring wideClass = Widen(className);
+  const std::wstring wideTitle = Widen(title);
+  HWND found = FindWindowW(wideClass.empty() ? nullptr : wideClass.c_str(), wideTitle.c_str());
+  return reinterpret_cast<NativeWindow>(found);
+}
+
+bool Win32WindowSystem::WindowRect(NativeWindow window, PixelRect& rect) {
+  RECT native = {};
+  if (!window || !GetWindowRect(AsHwnd(window), &native)) return false;
+  rect = {native.left, native.top, native.right, native.bottom};
+  return true;
+}
+
+std::uint32_t Win32WindowSystem::WindowStyle(NativeWindow window) {
+  return window ? static_cast<std::uint32_t>(GetWindowLongPtrW(AsHwnd(window), GWL_STYLE)) : 0;
+}
+
+void Win32WindowSystem::SetWindowStyle(NativeWindow window, std::uint32_t style) {
+  if (window) SetWindowLongPtrW(AsHwnd(window), GWL_STYLE, static_cast<LONG_PTR>(style));
+}
+
+void Win32WindowSystem::SetParentWindow(NativeWindow child, NativeWindow parent) {
+  // A parent that does not exist leaves the child where it is; its host watch then closes it.
+  if (child && parent && IsWindow(AsHwnd(parent))) SetParent(AsHwnd(child), AsHwnd(parent));
+}
+
+void Win32WindowSystem::MakeTopmost(NativeWindow window) {
+  constexpr UINT kShowNoMoveNoSizeNoActivate = 0x53;
+  if (window) SetWindowPos(AsHwnd(window), HWND_TOPMOST, 0, 0, 0, 0, kShowNoMoveNoSizeNoActivate);
+}
+
+ScreenMetrics Win32WindowSystem::Screen() { return CurrentScreen(); }
+
+void Win32WindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
+  MessageBoxW(OwnerWindow(), Widen(text).c_str(), Widen(title).c_str(), MB_ICONEXCLAMATION | MB_OK);
+}
+
+Colour Win32WindowSystem::ChooseColour(Colour held) {
+  static std::array<COLORREF, 16> custom = [] {
+    std::array<COLORREF, 16> white;
+    white.fill(RGB(255, 255, 255));
+    return white;
+  }();
+  CHOOSECOLORW choose = {};
+  choose.lStructSize = sizeof(choose);
+  choose.hwndOwner = OwnerWindow();
+  choose.rgbResult = held & 0x00FFFFFFu;
+  choose.lpCustColors = custom.data();
+  choose.Flags = CC_RGBINIT | CC_ANYCOLOR;
+  return ChooseColorW(&choose) ? static_cast<Colour>(choose.rgbResult) : held;
+}
+
+void Win32WindowSystem::StartProcess(const std::string& program,
+                                     const std::vector<std::string>& arguments) {
+  const std::wstring application = Widen(program);
+  std::wstring commandLine = QuoteArgument(application);
+  for (const std::string& argument : arguments) commandLine += L" " + QuoteArgument(Widen(argument));
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+}
+
+void Win32WindowSystem::DoEvents() { win32::DoEvents(); }
+
+}  // namespace kaleidra::win32
