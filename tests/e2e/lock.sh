@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The lock: a key brings up the unlock dialog, a wrong password gets the message and the dialog
+# stays, the right one ends the run with nothing started. A locked saver ended by SIGTERM starts
+# itself again with /S /G.
+# Usage: lock.sh KALEIDRA
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+
+focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# The first key of a run is swallowed; the second asks for the password.
+ask_for_password() {
+  xdotool key a
+  sleep 0.3
+  xdotool key b
+  UNLOCK=$(expect_window Kaleidra)
+  wait_until 3 focus_is "$UNLOCK" || fail "the unlock dialog has no keyboard focus"
+}
+
+write_ini PASW_SET=1 PASW=abc
+start_kaleidra /s
+expect_window SCREEN >/dev/null
+ask_for_password
+mkdir -p "$E2E_ARTIFACTS"
+import -window root "$E2E_ARTIFACTS/lock-unlock-dialog.png"
+
+xdotool type --delay 20 wrong
+xdotool key Return
+expect_window エラー >/dev/null
+import -window root "$E2E_ARTIFACTS/lock-wrong-password.png"
+xdotool key Return
+wait_until 3 bash -c "! xdotool search --onlyvisible --name '^エラー\$' >/dev/null" ||
+  fail "the message box stayed"
+running "$KPID" || fail "a wrong password ended the run"
+has_window Kaleidra || fail "the unlock dialog closed after a wrong password"
+
+wait_until 3 focus_is "$UNLOCK" || xdotool windowfocus "$UNLOCK"
+xdotool type --delay 20 abc
+xdotool key Return
+expect_ends "$KPID" 3 "the right password"
+sleep 1
+has_window SCREEN && fail "a saver came back after the right password"
+[ "$(ini_value KIDOU)" != 1 ] || fail "an approved end marked a relaunch"
+
+# Closed from outside while locked: a new saver takes over.
+start_kaleidra /s
+old=$KPID
+expect_window SCREEN >/dev/null
+kill -TERM "$old"
+expect_ends "$old" 3 SIGTERM
+new_saver() {
+  local id pid
+  id=$(window_titled SCREEN) && [ -n "$id" ] && pid=$(xdotool getwindowpid "$id" 2>/dev/null) &&
+    [ "$pid" != "$old" ] && NEW=$pid
+}
+wait_until 5 new_saver || fail "no saver after SIGTERM of a locked one"
+E2E_PIDS+=("$NEW")
+[ "$(tr '\0' ' ' <"/proc/$NEW/cmdline")" = "$KALEIDRA /S /G " ] ||
+  fail "relaunched as: $(tr '\0' ' ' <"/proc/$NEW/cmdline")"
+wait_until 3 bash -c "grep -qx KIDOU=0 '$INI'" || fail "the relaunched saver left KIDOU at 1"
+# It asks for the password as before.
+ask_for_password
+kill -KILL "$NEW"
+e2e_pass
