@@ -1,0 +1,144 @@
+// A whole process on the headless backend: a fuzzed command line, a store of fuzzed settings
+// texts, foreign windows that the command line may name, then a fuzzed sequence of user input
+// on whatever windows are open.
+// Holds: no crash or hang; the switch is the first two characters after the blanks; a locked
+// saver run ends approved only after a typed text that matches PASW, and ends unapproved only
+// with a relaunch.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "recording_primitives.h"
+#include "settings/password_verifier.h"
+#include "settings/settings.h"
+#include "startup/command_line.h"
+#include "startup/program.h"
+
+using namespace kaleidra;
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+constexpr std::array kKeys = {SettingKey::MODE,     SettingKey::SYURUI,         SettingKey::PASW_SET,
+                              SettingKey::PASW,     SettingKey::SENTAKU_COLORN, SettingKey::KIDOU};
+constexpr int kMaxInputs = 24;
+
+void CheckCommandLineParts(const std::string& commandLine) {
+  // Two characters of UTF-8, however many bytes they take, straight after the blanks.
+  const std::string switchText = SwitchOf(commandLine);
+  const std::size_t blanks = commandLine.find_first_not_of(' ');
+  Require(commandLine.compare(blanks == std::string::npos ? commandLine.size() : blanks,
+                              switchText.size(), switchText) == 0);
+  int characters = 0;
+  for (char c : switchText) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  Require(characters <= 2);
+  HostWindowOf(commandLine);
+  RunOfSwitch(switchText);
+}
+
+void FillStore(FuzzedDataProvider& input, MemoryStore& store) {
+  for (SettingKey key : kKeys) {
+    if (input.ConsumeBool()) store.Set(SettingKeyName(key), input.ConsumeRandomLengthString(64));
+  }
+  // Lock on and a verifier of a known password, often enough for the unlock to be reached.
+  if (input.ConsumeBool()) {
+    store.Set("PASW_SET", "1");
+    fuzzing::RecordingPrimitives primitives;
+    store.Set("PASW", MakePasswordVerifier(input.ConsumeRandomLengthString(8), primitives));
+  }
+}
+
+void AddWindows(FuzzedDataProvider& input, HeadlessWindowSystem& windows,
+                const std::string& commandLine) {
+  windows.SetForegroundWindowClass(input.ConsumeBool() ? "Other" : "");
+  if (input.ConsumeBool()) windows.AddForeignWindow("Other", "SCREEN", {});
+  if (input.ConsumeBool()) {
+    const PixelRect rect{input.ConsumeIntegral<std::int32_t>(), input.ConsumeIntegral<std::int32_t>(),
+                         input.ConsumeIntegral<std::int32_t>(), input.ConsumeIntegral<std::int32_t>()};
+    windows.AddForeignWindow("Host", "", rect, HostWindowOf(commandLine));
+  }
+}
+
+struct Session {
+  HeadlessBackend& backend;
+  std::vector<std::string> typedIntoUnlock{""};
+};
+
+void OneInput(FuzzedDataProvider& input, Session& session) {
+  HeadlessForms& forms = session.backend.forms;
+  const std::vector<std::string> loaded = forms.LoadedWindows();
+  if (loaded.empty()) return;
+  const std::string window = input.PickValueInArray<std::string>(
+      {loaded.front(), loaded.back(), std::string("Form1"), std::string("Form4")});
+  std::string control;
+  if (HeadlessWindow* target = forms.Get(window)) {
+    const auto controls = target->Layout().controls;
+    const std::size_t pick = input.ConsumeIntegralInRange<std::size_t>(0, controls.size());
+    if (pick < controls.size()) control = std::string(controls[pick].name);
+  }
+  switch (input.ConsumeIntegralInRange(0, 7)) {
+    case 0: return forms.Click(window, control);
+    case 1: return forms.KeyPress(window, input.ConsumeIntegralInRange(0, 255));
+    case 2: return forms.KeyDown(window, input.ConsumeIntegralInRange(0, 255));
+    case 3:
+      return forms.MouseMove(window, control, input.ConsumeFloatingPoint<double>(),
+                             input.ConsumeFloatingPoint<double>());
+    case 4: {
+      const std::string text = input.ConsumeRandomLengthString(16);
+      if (window == "Form4") session.typedIntoUnlock.push_back(text);
+      return forms.Type(window, control, text);
+    }
+    case 5: return forms.CloseFromOutside(window);
+    case 6: return forms.AdvanceTime(input.ConsumeIntegralInRange(0, 8000));
+    default: return session.backend.windows.AnswerColourDialog(input.ConsumeIntegral<Colour>());
+  }
+}
+
+bool AnyMatches(const std::vector<std::string>& typed, const std::string& stored) {
+  fuzzing::RecordingPrimitives primitives;
+  for (const std::string& text : typed) {
+    if (PasswordMatches(text, stored, primitives)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::string commandLine = input.ConsumeRandomLengthString(64);
+  CheckCommandLineParts(commandLine);
+
+  fuzzing::RecordingPrimitives primitives;
+  HeadlessBackend backend(primitives);
+  backend.windows.SetCommandLine(commandLine);
+  FillStore(input, backend.store);
+  AddWindows(input, backend.windows, commandLine);
+
+  Program program(backend.services());
+  program.Start();
+  const bool saverRun = backend.forms.Get("Form1") != nullptr;
+  const bool locked = program.CurrentRun().PasswordProtected;
+  const std::string pasw = backend.store.Get("PASW").value_or(std::string(kMissingSetting));
+
+  Session session{backend};
+  for (int i = 0; i < kMaxInputs && input.remaining_bytes() > 0; ++i) OneInput(input, session);
+  Require(primitives.maxIterations <= kMaxVerifierIterations);
+
+  if (saverRun && locked) {
+    if (program.CurrentRun().ExitApproved) Require(AnyMatches(session.typedIntoUnlock, pasw));
+    const bool relaunched = !backend.windows.StartedProcesses().empty();
+    if (backend.forms.Get("Form1") == nullptr && !program.CurrentRun().ExitApproved) {
+      Require(relaunched);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Password primitives for fuzzing: a digest that costs nothing, that tells every password
+// length apart for certain, and a record of the cost each call asked for.
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/password_primitives.h"
+
+namespace kaleidra::fuzzing {
+
+class RecordingPrimitives final : public PasswordPrimitives {
+ public:
+  void RandomBytes(std::span<std::uint8_t> out) override {
+    for (std::uint8_t& b : out) b = static_cast<std::uint8_t>(++counter_ * 151);
+  }
+
+  void Pbkdf2Sha256(std::string_view password, std::span<const std::uint8_t> salt,
+                    std::uint32_t iterations, std::span<std::uint8_t> out) override {
+    ++calls;
+    maxIterations = std::max(maxIterations, iterations);
+    minIterations = std::min(minIterations, iterations);
+    maxSaltBytes = std::max(maxSaltBytes, salt.size());
+    minSaltBytes = std::min(minSaltBytes, salt.size());
+    // The first eight bytes are the length, so a password and a longer one never collide.
+    std::uint64_t length = password.size();
+    std::uint64_t h = 1469598103934665603ull ^ iterations;
+    auto mix = [&h](std::uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
+    for (char c : password) mix(static_cast<std::uint8_t>(c));
+    for (std::uint8_t b : salt) mix(b);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (i < 8) {
+        out[i] = static_cast<std::uint8_t>(length >> (8 * i));
+      } else {
+        mix(static_cast<std::uint8_t>(i));
+        out[i] = static_cast<std::uint8_t>(h >> 56);
+      }
+    }
+  }
+
+  int calls = 0;
+  std::uint32_t maxIterations = 0;
+  std::uint32_t minIterations = UINT32_MAX;
+  std::size_t maxSaltBytes = 0;
+  std::size_t minSaltBytes = SIZE_MAX;
+
+ private:
+  unsigned counter_ = 0;
+};
+
+}  // namespace kaleidra::fuzzing
