@@ -96,10 +96,10 @@ expect_window() {
 ini_value() { sed -n "s/^$1=//p" "$INI" 2>/dev/null | head -1; }
 write_ini() { printf '%s\n' "[Startup]" "$@" >"$INI"; }
 
-# Client geometry of a window: x y width height, in screen pixels.
+# Inside of a window, within its border: x y width height, in screen pixels.
 geometry_of() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+    /Border width:/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print x + b, y + b, w, h}'
 }
 
 # Clicks at x, y of a window's client area.
