@@ -24,24 +24,14 @@ fail() {
   exit 1
 }
 
-# A display number nobody uses, and an X server on it that answers.
+# An X server of our own, on a display number it picks itself, so scripts run side by side.
 start_xvfb() {
-  local n
-  for n in $(seq 90 200); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    E2E_XVFB=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$E2E_XVFB" 2>/dev/null || break
-      sleep 0.1
-    done
-    E2E_XVFB=
-  done
-  echo "no display for Xvfb" >&2
-  exit 1
+  local number="$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+  E2E_XVFB=$!
+  wait_until 10 test -s "$number" || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(cat "$number")"
+  wait_until 10 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer" >&2; exit 1; }
 }
 
 e2e_begin() {
