@@ -51,7 +51,7 @@ void FillStore(FuzzedDataProvider& input, MemoryStore& store) {
   // Lock on and a verifier of a known password, often enough for the unlock to be reached.
   if (input.ConsumeBool()) {
     store.Set("PASW_SET", "1");
-    fuzzing::RecordingPrimitives primitives;
+    robustness::RecordingPrimitives primitives;
     store.Set("PASW", MakePasswordVerifier(input.ConsumeRandomLengthString(8), primitives));
   }
 }
@@ -103,7 +103,7 @@ void OneInput(FuzzedDataProvider& input, Session& session) {
 }
 
 bool AnyMatches(const std::vector<std::string>& typed, const std::string& stored) {
-  fuzzing::RecordingPrimitives primitives;
+  robustness::RecordingPrimitives primitives;
   for (const std::string& text : typed) {
     if (PasswordMatches(text, stored, primitives)) return true;
   }
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string commandLine = input.ConsumeRandomLengthString(64);
   CheckCommandLineParts(commandLine);
 
-  fuzzing::RecordingPrimitives primitives;
+  robustness::RecordingPrimitives primitives;
   HeadlessBackend backend(primitives);
   backend.windows.SetCommandLine(commandLine);
   FillStore(input, backend.store);

@@ -1,5 +1,5 @@
 #pragma once
-// Password primitives for fuzzing: a digest that costs nothing, that tells every password
+// Password primitives for fuzzing and tests: a digest that costs nothing, that tells every password
 // length apart for certain, and a record of the cost each call asked for.
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 #include "platform/password_primitives.h"
 
-namespace kaleidra::fuzzing {
+namespace kaleidra::robustness {
 
 class RecordingPrimitives final : public PasswordPrimitives {
  public:
@@ -50,4 +50,4 @@ class RecordingPrimitives final : public PasswordPrimitives {
   unsigned counter_ = 0;
 };
 
-}  // namespace kaleidra::fuzzing
+}  // namespace kaleidra::robustness
