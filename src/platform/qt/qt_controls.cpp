@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "platform/qt/qt_look.h"
 
@@ -61,7 +60,7 @@ QWidget* CreateBare(const ControlLayout& layout, QWidget* parent) {
     case ControlKind::CheckBox:
       return new CheckBoxWidget(Utf8(layout.caption), parent);
     case ControlKind::OptionButton:
-      return new QRadioButton(Utf8(layout.caption), parent);
+      return new OptionButtonWidget(Utf8(layout.caption), parent);
     case ControlKind::Frame:
       return new QGroupBox(Utf8(layout.caption), parent);
     case ControlKind::Timer:

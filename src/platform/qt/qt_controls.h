@@ -2,6 +2,7 @@
 // The widgets the layouts' controls become, and the drawing surface a picture box shows.
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QWidget>
 #include <memory>
 
@@ -29,12 +30,22 @@ class PictureBoxWidget : public QWidget {
 };
 
 // A check box that the program may set grey (value 2); a user's click only ever ticks or clears.
+// As on Windows, a click anywhere on the control counts, not only on its box and text.
 class CheckBoxWidget : public QCheckBox {
  public:
   using QCheckBox::QCheckBox;
 
  protected:
   void nextCheckState() override;
+  bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+};
+
+class OptionButtonWidget : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& at) const override { return rect().contains(at); }
 };
 
 // The drawing surface of a picture box: the software surface, sized to the box in pixels, and a

@@ -40,6 +40,10 @@ int VirtualKeyCode(const QKeyEvent& key) {
 
 // The character a key produces (Enter 13, Esc 27, Backspace 8, Ctrl+A 1), or 0 for none.
 int CharacterOf(const QKeyEvent& key) {
+  // Ctrl with a letter is a control character, whatever text the platform put with it.
+  if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
+    return 1 + (key.key() - Qt::Key_A);
+  }
   const QString text = key.text();
   if (!text.isEmpty()) return text.at(0).unicode();
   switch (key.key()) {

@@ -1,0 +1,240 @@
+// Clicks, keys, mouse moves, timers and closes reach the portable handlers as the program
+// expects them, on a small window of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_forms.h"
+#include "qt_test_app.h"
+
+namespace kaleidra {
+namespace {
+
+constexpr ControlLayout kControls[] = {
+    {.name = "Frame1", .kind = ControlKind::Frame, .caption = "枠", .rect = {120, 120, 3000, 1500}},
+    {.name = "OptionA", .kind = ControlKind::OptionButton, .caption = "Ａ",
+     .rect = {120, 300, 1200, 300}, .container = "Frame1", .tabIndex = 1},
+    {.name = "OptionB", .kind = ControlKind::OptionButton, .caption = "Ｂ",
+     .rect = {120, 750, 1200, 300}, .container = "Frame1", .tabIndex = 2},
+    {.name = "OptionC", .kind = ControlKind::OptionButton, .caption = "Ｃ",
+     .rect = {120, 1800, 1200, 300}, .tabIndex = 3},
+    {.name = "Check1", .kind = ControlKind::CheckBox, .caption = "ﾁｪｯｸ",
+     .rect = {120, 2160, 1500, 300}, .tabIndex = 4},
+    {.name = "Text1", .kind = ControlKind::TextBox, .rect = {120, 2520, 2000, 300}, .tabIndex = 5,
+     .masked = true},
+    {.name = "Command1", .kind = ControlKind::Button, .caption = "OK",
+     .rect = {2400, 2520, 900, 372}, .tabIndex = 6},
+    {.name = "Picture1", .kind = ControlKind::PictureBox, .rect = {3300, 120, 1500, 1500},
+     .backColour = kBlack},
+    {.name = "Timer1", .kind = ControlKind::Timer, .interval = 20},
+};
+
+constexpr WindowLayout kLayout = {
+    .name = "Test", .caption = "テスト", .clientWidth = 6000, .clientHeight = 3600,
+    .controls = kControls};
+constexpr WindowLayout kOtherLayout = {
+    .name = "Other", .caption = "Other", .clientWidth = 1500, .clientHeight = 1500, .controls = {}};
+
+// Every event as one line; a hook may act inside a click, as the program's handlers do.
+class Recorder : public WindowEvents {
+ public:
+  explicit Recorder(std::string prefix = "") : prefix_(std::move(prefix)) {}
+  std::vector<std::string> log;
+  std::function<void(std::string_view)> onClick;
+  Window* window = nullptr;
+  int timers = 0;
+
+  void Load() override { Add("Load"); }
+  void Activate() override { Add("Activate"); }
+  void QueryUnload() override { Add("QueryUnload"); }
+  void Unload() override { Add("Unload"); }
+  void Click(std::string_view control) override {
+    std::string line = "Click " + std::string(control);
+    if (window != nullptr) line += " " + std::to_string(window->Value(control));
+    Add(line);
+    if (onClick) onClick(control);
+  }
+  void KeyPress(int character) override { Add("KeyPress " + std::to_string(character)); }
+  void KeyDown(std::string_view control, int keyCode) override {
+    Add("KeyDown " + std::string(control) + " " + std::to_string(keyCode));
+  }
+  void MouseMove(std::string_view control, double x, double y) override {
+    Add("MouseMove " + std::string(control) + " " + std::to_string(int(x)) + " " +
+        std::to_string(int(y)));
+  }
+  void Timer(std::string_view) override { ++timers; }
+
+ private:
+  void Add(std::string line) { log.push_back(prefix_ + line); }
+  std::string prefix_;
+};
+
+using Log = std::vector<std::string>;
+
+class QtEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    window_ = static_cast<QtWindow*>(&forms_.Load(kLayout, events_));
+    events_.window = window_;
+    window_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->Widget()));
+    events_.log.clear();
+  }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) {
+    return window_->Widget()->findChild<T*>(name);
+  }
+  void RunDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QtForms forms_;
+  Recorder events_;
+  QtWindow* window_ = nullptr;
+};
+
+TEST_F(QtEventsTest, AUserClickChangesTheStateBeforeClickIsRaised) {
+  QTest::mouseClick(Control("Check1"), Qt::LeftButton);
+  QTest::mouseClick(Control("OptionB"), Qt::LeftButton);
+  QTest::mouseClick(Control("Command1"), Qt::LeftButton);
+  EXPECT_EQ(events_.log, (Log{"Click Check1 1", "Click OptionB 1", "Click Command1 0"}));
+}
+
+TEST_F(QtEventsTest, ValuesSetFromCodeRaiseNothingAndKeepTheGroupsApart) {
+  window_->SetValue("OptionC", 1);
+  window_->SetValue("OptionA", 1);
+  window_->SetValue("OptionB", 1);
+  EXPECT_EQ(window_->Value("OptionA"), 0);
+  EXPECT_EQ(window_->Value("OptionB"), 1);
+  EXPECT_EQ(window_->Value("OptionC"), 1) << "an option on the window is in another group";
+  window_->SetValue("OptionB", 0);
+  EXPECT_EQ(window_->Value("OptionB"), 0);
+
+  window_->SetValue("Check1", 2);
+  EXPECT_EQ(window_->Value("Check1"), 2);
+  window_->SetValue("Check1", 7);  // no check box value: left as it was
+  EXPECT_EQ(window_->Value("Check1"), 2);
+  EXPECT_TRUE(events_.log.empty());
+  // A user's click never leaves the box grey.
+  QTest::mouseClick(Control("Check1"), Qt::LeftButton);
+  QTest::mouseClick(Control("Check1"), Qt::LeftButton);
+  QTest::mouseClick(Control("Check1"), Qt::LeftButton);
+  EXPECT_EQ(events_.log, (Log{"Click Check1 0", "Click Check1 1", "Click Check1 0"}));
+
+  window_->SetText("Text1", "秘密");
+  EXPECT_EQ(window_->Text("Text1"), "秘密");
+  EXPECT_EQ(window_->Value("NoSuchControl"), 0);
+  EXPECT_EQ(window_->Text("NoSuchControl"), "");
+}
+
+TEST_F(QtEventsTest, AKeyReachesTheFocusedControlAndTheWindowOnce) {
+  window_->SetFocus("Text1");
+  QWidget* text = Control("Text1");
+  ASSERT_TRUE(text->hasFocus());
+  QTest::keyClick(text, Qt::Key_Return);
+  QTest::keyClick(text, Qt::Key_A);
+  QTest::keyClick(text, Qt::Key_Escape);
+  QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyPress(text, Qt::Key_Shift);
+  QTest::keyClick(text, Qt::Key_Left);
+  EXPECT_EQ(events_.log, (Log{"KeyDown Text1 13", "KeyPress 13", "KeyDown Text1 65", "KeyPress 97",
+                              "KeyDown Text1 27", "KeyPress 27", "KeyDown Text1 17", "KeyDown Text1 65", "KeyPress 1",
+                              "KeyDown Text1 16", "KeyDown Text1 37"}));
+  EXPECT_EQ(window_->Text("Text1"), "a");
+}
+
+TEST_F(QtEventsTest, AMouseMoveIsInTwipsOfTheWidgetUnderThePointerAlone) {
+  QTest::mouseMove(Control("Picture1"), QPoint(10, 20));
+  QTest::mouseMove(window_->Widget(), QPoint(390, 230));
+  EXPECT_EQ(events_.log, (Log{"MouseMove Picture1 150 300", "MouseMove  5850 3450"}));
+}
+
+TEST_F(QtEventsTest, AnUnloadInsideAClickIsSafeAndRunsOnce) {
+  events_.onClick = [this](std::string_view) {
+    forms_.Unload("Test");
+    forms_.Unload("Test");
+  };
+  QTest::mouseClick(Control("Command1"), Qt::LeftButton);
+  RunDeferredDeletes();
+  EXPECT_EQ(events_.log, (Log{"Click Command1 0", "QueryUnload", "Unload"}));
+  EXPECT_EQ(forms_.Find("Test"), nullptr);
+  EXPECT_TRUE(forms_.Empty());
+}
+
+TEST_F(QtEventsTest, ACloseFromOutsideUnloadsEveryWindowOnceInLoadOrder) {
+  Recorder other("Other ");
+  forms_.Load(kOtherLayout, other);
+  window_->Widget()->close();
+  EXPECT_EQ(events_.log, (Log{"QueryUnload", "Unload"}));
+  EXPECT_EQ(forms_.Find("Test"), nullptr);
+
+  window_ = static_cast<QtWindow*>(&forms_.Load(kLayout, events_));
+  events_.log.clear();
+  forms_.CloseAllFromOutside();
+  RunDeferredDeletes();
+  EXPECT_EQ(events_.log, (Log{"QueryUnload", "Unload"}));
+  EXPECT_EQ(other.log, (Log{"Other Load", "Other QueryUnload", "Other Unload"}));
+  EXPECT_TRUE(forms_.Empty());
+}
+
+TEST_F(QtEventsTest, TheTimerRunsWhileTheWindowIsLoadedOnly) {
+  QTest::qWait(200);
+  EXPECT_GE(events_.timers, 2);
+  window_->SetControlEnabled("Timer1", false);
+  const int stopped = events_.timers;
+  QTest::qWait(100);
+  EXPECT_EQ(events_.timers, stopped);
+  window_->SetControlEnabled("Timer1", true);
+  forms_.Unload("Test");
+  const int unloaded = events_.timers;
+  QTest::qWait(100);
+  EXPECT_EQ(events_.timers, unloaded);
+}
+
+TEST_F(QtEventsTest, ActivateComesOncePerActivation) {
+  window_->Show();
+  EXPECT_TRUE(events_.log.empty()) << "showing the active window again activates nothing";
+  window_->Hide();
+  window_->Show();
+  EXPECT_EQ(events_.log, (Log{"Activate"}));
+}
+
+TEST_F(QtEventsTest, ThePictureBoxShowsItsSurfaceAtItsSize) {
+  DrawingSurface& surface = window_->Surface("Picture1");
+  ASSERT_EQ(surface.Width(), 100);
+  ASSERT_EQ(surface.Height(), 100);
+  const Brush brush = surface.CreateSolidBrush(kRed);
+  const Brush before = surface.SelectObject(brush);
+  surface.SetForeColour(kRed);
+  const Point square[6] = {{10, 10}, {60, 10}, {60, 60}, {10, 60}, {10, 60}, {10, 10}};
+  surface.Polygon(square);
+  surface.SelectObject(before);
+  surface.DeleteObject(brush);
+  const QImage shown = Control("Picture1")->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(30, 30), QColor(Qt::red));
+  EXPECT_EQ(shown.pixelColor(80, 80), QColor(Qt::black));
+
+  window_->SetControlGeometry("Picture1", TwipsRect{3300, 120, 3000, 750});
+  EXPECT_EQ(&window_->Surface("Picture1"), &surface) << "the surface a caller holds stays valid";
+  EXPECT_EQ(surface.Width(), 200);
+  EXPECT_EQ(surface.Height(), 50);
+  EXPECT_EQ(window_->Surface("Text1").Width(), 0) << "no picture box: nothing to paint on";
+}
+
+TEST_F(QtEventsTest, GeometryReadsBackInWholePixelsOfTwips) {
+  window_->SetControlGeometry("Command1", TwipsRect{2407, 2520, 6500, 5700});
+  EXPECT_EQ(window_->ControlGeometry("Command1"), (TwipsRect{2400, 2520, 6495, 5700}));
+  window_->SetGeometry(TwipsRect{1500, 750, 6000, 3600});
+  EXPECT_EQ(window_->Geometry(), (TwipsRect{1500, 750, 6000, 3600}));
+}
+
+}  // namespace
+}  // namespace kaleidra
