@@ -1,6 +1,7 @@
 # Sourced by the Windows test scripts. Gives every Wine command one Xvfb display, one prefix
 # inside the build tree and one wineserver, and cleans them up by their process ids.
 #   wine_env_start <build dir>   sets WINEPREFIX, DISPLAY, starts Xvfb and the wineserver
+#   wine_env_reset               ends every program left in the prefix; the server goes on
 #   wine_env_stop                ends both (also installed as an EXIT trap)
 
 export WINEARCH=win64
@@ -39,14 +40,26 @@ wine_env_start() {
   # wineserver lives hides every later window.
   xdpyinfo >/dev/null 2>&1 || { echo "wine-env: Xvfb did not start" >&2; return 1; }
   mkdir -p "$WINEPREFIX"
-  "$WINESERVER" -f -p >/dev/null 2>&1 &
-  wine_server_pid=$!
+  wine_server_start
   if [ ! -f "$WINEPREFIX/.kaleidra-ready" ]; then
     timeout 300 "$WINE" wineboot -i >/dev/null 2>&1 || true
     wine_env_fonts
     touch "$WINEPREFIX/.kaleidra-ready"
   fi
   timeout 60 "$WINE" wineboot -s >/dev/null 2>&1 || true
+}
+
+wine_server_start() {
+  "$WINESERVER" -f -p >/dev/null 2>&1 &
+  wine_server_pid=$!
+  # Give it the moment it needs to listen, so that no Wine command starts a server of its own.
+  sleep 0.5
+}
+
+wine_env_reset() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  wait "$wine_server_pid" 2>/dev/null || true
+  wine_server_start
 }
 
 # The layouts name Windows' Japanese fonts; the prefix maps them to Debian's IPA fonts.

@@ -2,8 +2,8 @@
 // with the Windows API, close a window from outside, and host a preview.
 //   e2e_tool info TITLE                 rect, topmost, child texts of our window TITLE
 //   e2e_tool where TITLE CAPTION|#CLASS  screen centre of a control, for xdotool to click
-//   e2e_tool close TITLE                posts WM_CLOSE, then prints every KIDOU value it sees
-//   e2e_tool cursor                     whether the current pointer shows any pixel
+//   e2e_tool close TITLE [SECONDS]      posts WM_CLOSE to every window TITLE of ours, then prints
+//                                       every KIDOU value it sees for SECONDS
 //   e2e_tool preview PROGRAM            hosts PROGRAM /p, checks the window tree and the end
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
 
@@ -104,44 +104,30 @@ std::wstring Kidou() {
   return value;
 }
 
-int Close(const std::wstring& title) {
-  HWND window = FindOurs(title);
-  if (!window) return 1;
-  PostMessageW(window, WM_CLOSE, 0, 0);
+int Close(const std::wstring& title, int seconds) {
+  std::vector<HWND> all;
+  EnumWindows(
+      [](HWND window, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  bool found = false;
+  for (HWND window : all) {
+    if (ClassOf(window) == kFormClass && TextOf(window) == title) {
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      found = true;
+    }
+  }
+  if (!found) return 1;
   std::wstring last;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     const std::wstring now = Kidou();
     if (now != last) Print(L"KIDOU " + now);
     last = now;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return 0;
-}
-
-// Transparent when the AND mask keeps every pixel and the XOR mask changes none.
-int Cursor() {
-  CURSORINFO info = {};
-  info.cbSize = sizeof(info);
-  if (!GetCursorInfo(&info)) return 1;
-  if (!(info.flags & CURSOR_SHOWING) || !info.hCursor) {
-    Print(L"cursor hidden");
-    return 0;
-  }
-  ICONINFO icon = {};
-  if (!GetIconInfo(info.hCursor, &icon)) return 1;
-  bool transparent = !icon.hbmColor;
-  BITMAP mask = {};
-  GetObjectW(icon.hbmMask, sizeof(mask), &mask);
-  std::vector<BYTE> bits(static_cast<std::size_t>(mask.bmWidthBytes) * static_cast<std::size_t>(mask.bmHeight));
-  GetBitmapBits(icon.hbmMask, static_cast<LONG>(bits.size()), bits.data());
-  const std::size_t half = bits.size() / 2;
-  for (std::size_t i = 0; i < bits.size(); ++i) {
-    if ((i < half && bits[i] != 0xFF) || (i >= half && bits[i] != 0x00)) transparent = false;
-  }
-  if (icon.hbmColor) DeleteObject(icon.hbmColor);
-  DeleteObject(icon.hbmMask);
-  Print(transparent ? L"cursor transparent" : L"cursor visible");
   return 0;
 }
 
@@ -213,9 +199,9 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<std::wstring> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == L"info") return Info(args[1]);
   if (args.size() == 3 && args[0] == L"where") return Where(args[1], args[2]);
-  if (args.size() == 2 && args[0] == L"close") return Close(args[1]);
-  if (args.size() == 1 && args[0] == L"cursor") return Cursor();
+  if (args.size() == 2 && args[0] == L"close") return Close(args[1], 0);
+  if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == L"preview") return Preview(args[1]);
-  Print(L"usage: e2e_tool info|where|close|cursor|preview ...");
+  Print(L"usage: e2e_tool info|where|close|preview ...");
   return 2;
 }

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# /p <hwnd>: a host window of our own; the preview becomes its child, sized to it, and the run
+# ends when the host window is destroyed. Wine shows no pixels of another process's child, so
+# the window tree and the lifetime are what is checked.
+source "$(dirname "$0")/lib.sh"
+
+store_reset
+report=$(tool preview "$(winepath -w "$SCR" 2>/dev/null)")
+status=$?
+sed 's/^/     /' <<<"$report"
+[ "$status" = 0 ] || fail "the preview run misbehaved"
+pass "the preview lives inside its host and ends with it"
