@@ -135,11 +135,17 @@ TEST(UserConfigDirectoryTest, FollowsXdgThenHome) {
   std::string xdgBefore = savedXdg ? savedXdg : "";
   std::string homeBefore = savedHome ? savedHome : "";
   for (const Case& c : cases) {
-    if (c.xdg) ::setenv("XDG_CONFIG_HOME", c.xdg, 1); else ::unsetenv("XDG_CONFIG_HOME");
+    if (c.xdg)
+      ::setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("HOME", c.home, 1);
     EXPECT_EQ(UserConfigDirectory(), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
   }
-  if (savedXdg) ::setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  if (savedXdg)
+    ::setenv("XDG_CONFIG_HOME", xdgBefore.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
   ::setenv("HOME", homeBefore.c_str(), 1);
 }
 

@@ -65,9 +65,9 @@ TEST(IniWrite, ChangesOneLineAndKeepsEverythingElse) {
   };
   const Case cases[] = {
       {"empty file", "", "MODE", "[Startup]\nMODE=51\n"},
-      {"replaces in place", "[Startup]\nMODE=60\nKIDOU=0\n", "mode", "[Startup]\nmode=51\nKIDOU=0\n"},
-      {"new key before the blank line",
-       "; mine\n[Startup]\nKIDOU=0\n\n[Other]\nX=1\n", "MODE",
+      {"replaces in place", "[Startup]\nMODE=60\nKIDOU=0\n", "mode",
+       "[Startup]\nmode=51\nKIDOU=0\n"},
+      {"new key before the blank line", "; mine\n[Startup]\nKIDOU=0\n\n[Other]\nX=1\n", "MODE",
        "; mine\n[Startup]\nKIDOU=0\nMODE=51\n\n[Other]\nX=1\n"},
       {"new section at the end", "[Other]\nX=1", "MODE", "[Other]\nX=1\n\n[Startup]\nMODE=51\n"},
       {"keeps CRLF and the byte-order mark", "\xEF\xBB\xBF[Startup]\r\nKIDOU=0\r\n", "MODE",

@@ -18,26 +18,50 @@ namespace {
 
 constexpr ControlLayout kControls[] = {
     {.name = "Frame1", .kind = ControlKind::Frame, .caption = "枠", .rect = {120, 120, 3000, 1500}},
-    {.name = "OptionA", .kind = ControlKind::OptionButton, .caption = "Ａ",
-     .rect = {120, 300, 1200, 300}, .container = "Frame1", .tabIndex = 1},
-    {.name = "OptionB", .kind = ControlKind::OptionButton, .caption = "Ｂ",
-     .rect = {120, 750, 1200, 300}, .container = "Frame1", .tabIndex = 2},
-    {.name = "OptionC", .kind = ControlKind::OptionButton, .caption = "Ｃ",
-     .rect = {120, 1800, 1200, 300}, .tabIndex = 3},
-    {.name = "Check1", .kind = ControlKind::CheckBox, .caption = "ﾁｪｯｸ",
-     .rect = {120, 2160, 1500, 300}, .tabIndex = 4},
-    {.name = "Text1", .kind = ControlKind::TextBox, .rect = {120, 2520, 2000, 300}, .tabIndex = 5,
+    {.name = "OptionA",
+     .kind = ControlKind::OptionButton,
+     .caption = "Ａ",
+     .rect = {120, 300, 1200, 300},
+     .container = "Frame1",
+     .tabIndex = 1},
+    {.name = "OptionB",
+     .kind = ControlKind::OptionButton,
+     .caption = "Ｂ",
+     .rect = {120, 750, 1200, 300},
+     .container = "Frame1",
+     .tabIndex = 2},
+    {.name = "OptionC",
+     .kind = ControlKind::OptionButton,
+     .caption = "Ｃ",
+     .rect = {120, 1800, 1200, 300},
+     .tabIndex = 3},
+    {.name = "Check1",
+     .kind = ControlKind::CheckBox,
+     .caption = "ﾁｪｯｸ",
+     .rect = {120, 2160, 1500, 300},
+     .tabIndex = 4},
+    {.name = "Text1",
+     .kind = ControlKind::TextBox,
+     .rect = {120, 2520, 2000, 300},
+     .tabIndex = 5,
      .masked = true},
-    {.name = "Command1", .kind = ControlKind::Button, .caption = "OK",
-     .rect = {2400, 2520, 900, 372}, .tabIndex = 6},
-    {.name = "Picture1", .kind = ControlKind::PictureBox, .rect = {3300, 120, 1500, 1500},
+    {.name = "Command1",
+     .kind = ControlKind::Button,
+     .caption = "OK",
+     .rect = {2400, 2520, 900, 372},
+     .tabIndex = 6},
+    {.name = "Picture1",
+     .kind = ControlKind::PictureBox,
+     .rect = {3300, 120, 1500, 1500},
      .backColour = kBlack},
     {.name = "Timer1", .kind = ControlKind::Timer, .interval = 20},
 };
 
-constexpr WindowLayout kLayout = {
-    .name = "Test", .caption = "テスト", .clientWidth = 6000, .clientHeight = 3600,
-    .controls = kControls};
+constexpr WindowLayout kLayout = {.name = "Test",
+                                  .caption = "テスト",
+                                  .clientWidth = 6000,
+                                  .clientHeight = 3600,
+                                  .controls = kControls};
 constexpr WindowLayout kOtherLayout = {
     .name = "Other", .caption = "Other", .clientWidth = 1500, .clientHeight = 1500, .controls = {}};
 
@@ -92,9 +116,7 @@ class QtEventsTest : public ::testing::Test {
   T* Control(const char* name) {
     return window_->Widget()->findChild<T*>(name);
   }
-  void RunDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   QtForms forms_;
   Recorder events_;
@@ -145,9 +167,10 @@ TEST_F(QtEventsTest, AKeyReachesTheFocusedControlAndTheWindowOnce) {
   QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
   QTest::keyPress(text, Qt::Key_Shift);
   QTest::keyClick(text, Qt::Key_Left);
-  EXPECT_EQ(events_.log, (Log{"KeyDown Text1 13", "KeyPress 13", "KeyDown Text1 65", "KeyPress 97",
-                              "KeyDown Text1 27", "KeyPress 27", "KeyDown Text1 17", "KeyDown Text1 65", "KeyPress 1",
-                              "KeyDown Text1 16", "KeyDown Text1 37"}));
+  EXPECT_EQ(events_.log,
+            (Log{"KeyDown Text1 13", "KeyPress 13", "KeyDown Text1 65", "KeyPress 97",
+                 "KeyDown Text1 27", "KeyPress 27", "KeyDown Text1 17", "KeyDown Text1 65",
+                 "KeyPress 1", "KeyDown Text1 16", "KeyDown Text1 37"}));
   EXPECT_EQ(window_->Text("Text1"), "a");
 }
 

@@ -75,13 +75,15 @@ TEST_P(LayoutTest, ComesOutAsItsTableSays) {
     auto* widget = top->findChild<QWidget*>(Utf8(control.name));
     ASSERT_NE(widget, nullptr);
     const QString container = Utf8(control.container);
-    EXPECT_EQ(widget->parentWidget()->objectName(), container.isEmpty() ? top->objectName() : container);
+    EXPECT_EQ(widget->parentWidget()->objectName(),
+              container.isEmpty() ? top->objectName() : container);
     EXPECT_EQ(widget->isHidden(), !control.visible);
     if (control.kind != ControlKind::TextBox) {
       EXPECT_EQ(ShownText(widget), Utf8(control.caption));
     }
     EXPECT_EQ(widget->pos(), QPoint(Pixels(control.rect.left), Pixels(control.rect.top)));
-    const bool ownSize = control.autoSize || (control.kind == ControlKind::Image && !control.stretch);
+    const bool ownSize =
+        control.autoSize || (control.kind == ControlKind::Image && !control.stretch);
     if (!ownSize) {
       EXPECT_EQ(widget->size(), QSize(Pixels(control.rect.width), Pixels(control.rect.height)));
     }
@@ -106,11 +108,11 @@ TEST_P(LayoutTest, ComesOutAsItsTableSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWindow, LayoutTest,
-    ::testing::Values(+[] { return &Form1Layout(); }, +[] { return &Form2Layout(); },
-                      +[] { return &Form3Layout(); }, +[] { return &Form4Layout(); },
-                      +[] { return &I_VERLayout(); }));
+INSTANTIATE_TEST_SUITE_P(EveryWindow, LayoutTest,
+                         ::testing::Values(
+                             +[] { return &Form1Layout(); }, +[] { return &Form2Layout(); },
+                             +[] { return &Form3Layout(); }, +[] { return &Form4Layout(); },
+                             +[] { return &I_VERLayout(); }));
 
 TEST(LayoutFonts, WindowsFontNamesFindTheirIpaFonts) {
   TestApplication();

@@ -118,15 +118,26 @@ std::string EscapeIniValue(std::string_view value) {
   for (std::size_t i = 0; i < value.size(); ++i) {
     char c = value[i];
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       case ' ':
         out += (i == 0 || i + 1 == value.size()) ? "\\s" : " ";
         break;
-      default: out += c;
+      default:
+        out += c;
     }
   }
   return out;
@@ -142,13 +153,27 @@ std::string UnescapeIniValue(std::string_view stored) {
       continue;
     }
     switch (stored[i + 1]) {
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case '0': out += '\0'; break;
-      case 's': out += ' '; break;
-      default: out += c; continue;  // not ours: keep the backslash and read on
+      case '\\':
+        out += '\\';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '0':
+        out += '\0';
+        break;
+      case 's':
+        out += ' ';
+        break;
+      default:
+        out += c;
+        continue;  // not ours: keep the backslash and read on
     }
     ++i;
   }

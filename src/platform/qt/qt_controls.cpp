@@ -144,7 +144,7 @@ QWidget* CreateControlWidget(const ControlLayout& layout, QWidget* parent) {
   widget->setFont(FontOf(layout.font));
   ApplyColours(layout, *widget);
   widget->setFocusPolicy(TakesFocus(layout.kind) && layout.tabIndex >= 0 ? Qt::StrongFocus
-                                                                           : Qt::NoFocus);
+                                                                         : Qt::NoFocus);
   widget->setMouseTracking(true);
   widget->setEnabled(layout.enabled);
   widget->setVisible(layout.visible);

@@ -14,27 +14,50 @@ int VirtualKeyCode(const QKeyEvent& key) {
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 0x70 + (k - Qt::Key_F1);
   switch (k) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return 0;
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Shift:
+      return 0x10;
+    case Qt::Key_Control:
+      return 0x11;
+    case Qt::Key_Alt:
+      return 0x12;
+    case Qt::Key_Pause:
+      return 0x13;
+    case Qt::Key_CapsLock:
+      return 0x14;
+    case Qt::Key_Escape:
+      return 0x1B;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_PageUp:
+      return 0x21;
+    case Qt::Key_PageDown:
+      return 0x22;
+    case Qt::Key_End:
+      return 0x23;
+    case Qt::Key_Home:
+      return 0x24;
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Insert:
+      return 0x2D;
+    case Qt::Key_Delete:
+      return 0x2E;
+    default:
+      return 0;
   }
 }
 
@@ -47,10 +70,15 @@ int CharacterOf(const QKeyEvent& key) {
   const QString text = key.text();
   if (!text.isEmpty()) return text.at(0).unicode();
   switch (key.key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
-    default: return 0;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Backspace:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -85,7 +113,8 @@ Window* QtForms::Find(std::string_view name) { return FindLoaded(name); }
 
 QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   for (const auto& window : windows_) {
-    if (window->Widget() != nullptr && static_cast<NativeWindow>(window->Widget()->winId()) == handle) {
+    if (window->Widget() != nullptr &&
+        static_cast<NativeWindow>(window->Widget()->winId()) == handle) {
       return window.get();
     }
   }
@@ -143,8 +172,8 @@ bool QtForms::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* receiver = static_cast<QWidget*>(watched);
   // Qt hands an unused key on to the parents; each key counts once, where it was first sent.
-  QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                          : receiver->window();
+  QWidget* first =
+      QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : receiver->window();
   if (receiver != first) return false;
   for (const auto& window : windows_) {
     if (window->Widget() == receiver->window()) {

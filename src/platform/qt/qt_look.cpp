@@ -7,7 +7,6 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
-
 #include <cmath>
 
 namespace kaleidra {
@@ -32,9 +31,8 @@ struct Substitution {
 
 // The layouts name Windows' Japanese fonts, in full-width letters and romanised.
 constexpr Substitution kSubstitutions[] = {
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},   {"MS PMincho", "IPAPMincho"},
-    {"ＭＳ 明朝", "IPAMincho"},      {"MS Mincho", "IPAMincho"},
-    {"ＭＳ ゴシック", "IPAGothic"},  {"MS Gothic", "IPAGothic"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},   {"ＭＳ 明朝", "IPAMincho"},
+    {"MS Mincho", "IPAMincho"},        {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"},
     {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
 };
 
@@ -108,8 +106,10 @@ ScreenMetrics QtScreen() {
   ScreenMetrics metrics;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return metrics;
-  if (screen->logicalDotsPerInchX() > 0) metrics.twipsPerPixelX = 1440 / screen->logicalDotsPerInchX();
-  if (screen->logicalDotsPerInchY() > 0) metrics.twipsPerPixelY = 1440 / screen->logicalDotsPerInchY();
+  if (screen->logicalDotsPerInchX() > 0)
+    metrics.twipsPerPixelX = 1440 / screen->logicalDotsPerInchX();
+  if (screen->logicalDotsPerInchY() > 0)
+    metrics.twipsPerPixelY = 1440 / screen->logicalDotsPerInchY();
   metrics.widthTwips = screen->geometry().width() * metrics.twipsPerPixelX;
   metrics.heightTwips = screen->geometry().height() * metrics.twipsPerPixelY;
   return metrics;

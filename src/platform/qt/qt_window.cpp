@@ -92,7 +92,8 @@ void QtWindow::BuildControls() {
       built.widget = CreateControlWidget(control, parent);
       built.widget->installEventFilter(this);
       // An image that does not stretch its picture takes the picture's size, as a sized box does.
-      const bool ownSize = control.autoSize || (control.kind == ControlKind::Image && !control.stretch);
+      const bool ownSize =
+          control.autoSize || (control.kind == ControlKind::Image && !control.stretch);
       Place(built.widget, control.rect, ownSize);
     }
     controls_.push_back(std::move(built));
@@ -139,8 +140,10 @@ void QtWindow::FocusFirstControl() {
 }
 
 void QtWindow::Place(QWidget* widget, const TwipsRect& rect, bool autoSize) {
-  const QPoint at(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
-  QSize size(TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_));
+  const QPoint at(TwipsToPixels(rect.left, twipsPerPixelX_),
+                  TwipsToPixels(rect.top, twipsPerPixelY_));
+  QSize size(TwipsToPixels(rect.width, twipsPerPixelX_),
+             TwipsToPixels(rect.height, twipsPerPixelY_));
   if (autoSize) {
     widget->adjustSize();
     size = widget->size();
@@ -174,20 +177,27 @@ NativeWindow QtWindow::Handle() const {
 void QtWindow::Show() {
   if (retired_) return;
   if (layout_.maximised && !widget_->isVisible()) {
-    widget_->setWindowState(widget_->windowState() | (layout_.border == Border::None
-                                                          ? Qt::WindowFullScreen
-                                                          : Qt::WindowMaximized));
+    widget_->setWindowState(
+        widget_->windowState() |
+        (layout_.border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
   }
   widget_->show();
   widget_->raise();
+  FocusFirstControl();
+  // A window inside another program's window (a preview) leaves that program the keyboard.
+  if (widget_->windowHandle() == nullptr || widget_->windowHandle()->parent() == nullptr) {
+    TakeKeyboard();
+  }
+  forms_.Activated(*this);
+}
+
+void QtWindow::TakeKeyboard() {
   widget_->activateWindow();
   // Qt defers an activation until the server has mapped the window; a hide and a show before
   // that lose it. Asking once more after the map keeps the keyboard with the window.
   QTimer::singleShot(0, widget_, [widget = widget_] {
     if (widget->isVisible() && !widget->isActiveWindow()) widget->activateWindow();
   });
-  FocusFirstControl();
-  forms_.Activated(*this);
 }
 
 void QtWindow::Hide() {
@@ -201,18 +211,19 @@ bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible
 TwipsRect QtWindow::Geometry() const {
   if (widget_ == nullptr) return {};
   const QRect outer = widget_->frameGeometry();
-  return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_,
-          outer.width() * twipsPerPixelX_, outer.height() * twipsPerPixelY_};
+  return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_, outer.width() * twipsPerPixelX_,
+          outer.height() * twipsPerPixelY_};
 }
 
 void QtWindow::SetGeometry(const TwipsRect& rect) {
   if (widget_ == nullptr) return;
   // The frame around the client area is known only once the window manager has framed it.
   const QSize frame = widget_->frameGeometry().size() - widget_->size();
-  const QSize client =
-      QSize(TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)) -
-      frame;
-  widget_->move(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
+  const QSize client = QSize(TwipsToPixels(rect.width, twipsPerPixelX_),
+                             TwipsToPixels(rect.height, twipsPerPixelY_)) -
+                       frame;
+  widget_->move(TwipsToPixels(rect.left, twipsPerPixelX_),
+                TwipsToPixels(rect.top, twipsPerPixelY_));
   if (layout_.border == Border::Sizable) {
     widget_->resize(client.expandedTo(QSize(0, 0)));
   } else {
@@ -250,7 +261,8 @@ bool QtWindow::ControlVisible(std::string_view control) const {
 }
 
 void QtWindow::SetControlVisible(std::string_view control, bool visible) {
-  if (Control* c = Find(control); c != nullptr && c->widget != nullptr) c->widget->setVisible(visible);
+  if (Control* c = Find(control); c != nullptr && c->widget != nullptr)
+    c->widget->setVisible(visible);
 }
 
 void QtWindow::SetControlEnabled(std::string_view control, bool enabled) {
@@ -272,9 +284,12 @@ int QtWindow::Value(std::string_view control) const {
   if (c == nullptr) return 0;
   if (auto* check = qobject_cast<QCheckBox*>(c->widget)) {
     switch (check->checkState()) {
-      case Qt::Unchecked: return 0;
-      case Qt::PartiallyChecked: return 2;
-      case Qt::Checked: return 1;
+      case Qt::Unchecked:
+        return 0;
+      case Qt::PartiallyChecked:
+        return 2;
+      case Qt::Checked:
+        return 1;
     }
   }
   if (auto* option = qobject_cast<QRadioButton*>(c->widget)) return option->isChecked() ? 1 : 0;
@@ -359,7 +374,8 @@ void QtWindow::Retire() {
 
 void QtWindow::DeliverKey(QWidget* receiver, int character, int keyCode) {
   std::string_view control;
-  for (QWidget* w = receiver; w != nullptr && w != widget_ && control.empty(); w = w->parentWidget()) {
+  for (QWidget* w = receiver; w != nullptr && w != widget_ && control.empty();
+       w = w->parentWidget()) {
     control = ControlNameOf(w);
   }
   if (keyCode != 0 && !retired_) events_.KeyDown(control, keyCode);
@@ -372,7 +388,8 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove: {
       auto* move = static_cast<QMouseEvent*>(event);
-      const std::string_view control = watched == widget_ ? std::string_view() : ControlNameOf(watched);
+      const std::string_view control =
+          watched == widget_ ? std::string_view() : ControlNameOf(watched);
       const QPointF at = move->position();
       events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
       // A move belongs to the control under the pointer alone, not to the window behind it;

@@ -68,6 +68,7 @@ class QtWindow : public Window, private QObject {
   void ConnectClicks(const Control& control);
   void ChainTabOrder();
   void FocusFirstControl();
+  void TakeKeyboard();
   void ApplyWindowLook();
   void Place(QWidget* widget, const TwipsRect& rect, bool autoSize);
   const Control* Find(std::string_view name) const;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace kaleidra {
 namespace {
@@ -62,7 +61,8 @@ int X11Connection::FileDescriptor() const {
 
 std::uint32_t X11Connection::Atom(const char* name) {
   auto reply = Own(xcb_intern_atom_reply(
-      connection_, xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
+      connection_,
+      xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
       nullptr));
   return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
 }
@@ -91,20 +91,21 @@ std::vector<std::uint32_t> X11Connection::Children(std::uint32_t window) {
 }
 
 bool X11Connection::Exists(std::uint32_t window) {
-  auto reply = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+  auto reply =
+      Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
   return reply != nullptr;
 }
 
 std::uint32_t X11Connection::ActiveWindow() {
   if (!connection_) return 0;
-  std::optional<std::string> active =
-      Property(root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+  std::optional<std::string> active = Property(root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
   if (active && active->size() >= 4) {
     std::uint32_t window = 0;
     std::memcpy(&window, active->data(), 4);
     if (window != 0) return window;
   }
-  auto focus = Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  auto focus =
+      Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   // None (0) and PointerRoot (1) name no window in front.
   if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root_) return 0;
   return focus->focus;
@@ -145,7 +146,8 @@ std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
 std::optional<PixelRect> X11Connection::Rect(NativeWindow window) {
   std::optional<std::uint32_t> id = XWindowId(window);
   if (!connection_ || !id) return std::nullopt;
-  auto geometry = Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *id), nullptr));
+  auto geometry =
+      Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *id), nullptr));
   if (!geometry) return std::nullopt;
   auto origin = Own(xcb_translate_coordinates_reply(
       connection_, xcb_translate_coordinates(connection_, *id, root_, 0, 0), nullptr));
@@ -159,7 +161,8 @@ bool X11Connection::WatchDestruction(NativeWindow window) {
   if (!connection_ || !id) return false;
   const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_generic_error_t* error = xcb_request_check(
-      connection_, xcb_change_window_attributes_checked(connection_, *id, XCB_CW_EVENT_MASK, &mask));
+      connection_,
+      xcb_change_window_attributes_checked(connection_, *id, XCB_CW_EVENT_MASK, &mask));
   if (error) {
     std::free(error);
     return false;
@@ -169,14 +172,15 @@ bool X11Connection::WatchDestruction(NativeWindow window) {
 }
 
 std::vector<std::uint32_t> X11Connection::TakeDestroyed() {
-  if (!connection_) return {};
+  std::vector<std::uint32_t> destroyed;
+  if (!connection_) return destroyed;
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
     if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
-      destroyed_.push_back(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+      destroyed.push_back(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
     }
     std::free(event);
   }
-  return std::exchange(destroyed_, {});
+  return destroyed;
 }
 
 }  // namespace kaleidra

@@ -51,7 +51,6 @@ class X11Connection {
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
-  std::vector<std::uint32_t> destroyed_;
 };
 
 // An X window id fits 29 bits; anything else names no window.
