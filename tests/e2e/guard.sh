@@ -35,4 +35,6 @@ sleep 1
 running "$relaunch" || fail "/s /G ended beside a saver"
 [ "$(xdotool search --onlyvisible --name '^SCREEN$' | wc -l)" = 2 ] || fail "the relaunch opened no saver"
 kill -TERM "$saver" "$relaunch"
+expect_ends "$saver" 3 SIGTERM
+expect_ends "$relaunch" 3 SIGTERM
 e2e_pass
