@@ -41,7 +41,11 @@ sleep 1
 has_window SCREEN && fail "a saver came back after the right password"
 [ "$(ini_value KIDOU)" != 1 ] || fail "an approved end marked a relaunch"
 
-# Closed from outside while locked: a new saver takes over.
+# Closed from outside while locked: a new saver takes over, started as the same file even when
+# its path holds blanks.
+mkdir -p "$E2E_TMP/with blanks"
+cp "$KALEIDRA" "$E2E_TMP/with blanks/kaleidra"
+KALEIDRA="$E2E_TMP/with blanks/kaleidra"
 start_kaleidra /s
 old=$KPID
 expect_window SCREEN >/dev/null
@@ -54,7 +58,7 @@ new_saver() {
 }
 wait_until 5 new_saver || fail "no saver after SIGTERM of a locked one"
 E2E_PIDS+=("$NEW")
-[ "$(tr '\0' ' ' <"/proc/$NEW/cmdline")" = "$KALEIDRA /S /G " ] ||
+[ "$(tr '\0' '|' <"/proc/$NEW/cmdline")" = "$KALEIDRA|/S|/G|" ] ||
   fail "relaunched as: $(tr '\0' ' ' <"/proc/$NEW/cmdline")"
 wait_until 3 bash -c "grep -qx KIDOU=0 '$INI'" || fail "the relaunched saver left KIDOU at 1"
 # It asks for the password as before.
