@@ -3,7 +3,7 @@
 // on whatever windows are open.
 // Holds: no crash or hang; the switch is the first two characters after the blanks; a locked
 // saver run ends approved only after a typed text that matches PASW, and ends unapproved only
-// with a relaunch.
+// with a relaunch; every text the program stores is of its own forms.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,8 +27,8 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-constexpr std::array kKeys = {SettingKey::MODE,     SettingKey::SYURUI,         SettingKey::PASW_SET,
-                              SettingKey::PASW,     SettingKey::SENTAKU_COLORN, SettingKey::KIDOU};
+constexpr std::array kKeys = {SettingKey::MODE, SettingKey::SYURUI,         SettingKey::PASW_SET,
+                              SettingKey::PASW, SettingKey::SENTAKU_COLORN, SettingKey::KIDOU};
 constexpr int kMaxInputs = 24;
 
 void CheckCommandLineParts(const std::string& commandLine) {
@@ -61,8 +61,9 @@ void AddWindows(FuzzedDataProvider& input, HeadlessWindowSystem& windows,
   windows.SetForegroundWindowClass(input.ConsumeBool() ? "Other" : "");
   if (input.ConsumeBool()) windows.AddForeignWindow("Other", "SCREEN", {});
   if (input.ConsumeBool()) {
-    const PixelRect rect{input.ConsumeIntegral<std::int32_t>(), input.ConsumeIntegral<std::int32_t>(),
-                         input.ConsumeIntegral<std::int32_t>(), input.ConsumeIntegral<std::int32_t>()};
+    const PixelRect rect{
+        input.ConsumeIntegral<std::int32_t>(), input.ConsumeIntegral<std::int32_t>(),
+        input.ConsumeIntegral<std::int32_t>(), input.ConsumeIntegral<std::int32_t>()};
     windows.AddForeignWindow("Host", "", rect, HostWindowOf(commandLine));
   }
 }
@@ -85,9 +86,12 @@ void OneInput(FuzzedDataProvider& input, Session& session) {
     if (pick < controls.size()) control = std::string(controls[pick].name);
   }
   switch (input.ConsumeIntegralInRange(0, 7)) {
-    case 0: return forms.Click(window, control);
-    case 1: return forms.KeyPress(window, input.ConsumeIntegralInRange(0, 255));
-    case 2: return forms.KeyDown(window, input.ConsumeIntegralInRange(0, 255));
+    case 0:
+      return forms.Click(window, control);
+    case 1:
+      return forms.KeyPress(window, input.ConsumeIntegralInRange(0, 255));
+    case 2:
+      return forms.KeyDown(window, input.ConsumeIntegralInRange(0, 255));
     case 3:
       return forms.MouseMove(window, control, input.ConsumeFloatingPoint<double>(),
                              input.ConsumeFloatingPoint<double>());
@@ -96,9 +100,42 @@ void OneInput(FuzzedDataProvider& input, Session& session) {
       if (window == "Form4") session.typedIntoUnlock.push_back(text);
       return forms.Type(window, control, text);
     }
-    case 5: return forms.CloseFromOutside(window);
-    case 6: return forms.AdvanceTime(input.ConsumeIntegralInRange(0, 8000));
-    default: return session.backend.windows.AnswerColourDialog(input.ConsumeIntegral<Colour>());
+    case 5:
+      return forms.CloseFromOutside(window);
+    case 6:
+      return forms.AdvanceTime(input.ConsumeIntegralInRange(0, 8000));
+    default:
+      return session.backend.windows.AnswerColourDialog(
+          input.ConsumeIntegralInRange<Colour>(0, 0xFFFFFF));
+  }
+}
+
+bool IsDecimalIn(const std::string& text, long long low, long long high) {
+  if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0')) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  const long long value = std::stoll(text);
+  return value >= low && value <= high;
+}
+
+// Whatever the store held and whatever the user did, the program writes only texts of its own
+// forms; a saver run writes nothing but the relaunch mark and a first start's colour.
+void CheckWrites(const MemoryStore& store, bool saverRun, bool colourWasMissing) {
+  for (const StoreWrite& write : store.Writes()) {
+    const std::string& text = write.text;
+    if (write.key == "MODE") {
+      Require(!saverRun && IsDecimalIn(text, 51, 60));
+    } else if (write.key == "SYURUI" || write.key == "PASW_SET") {
+      Require(!saverRun && (text == "0" || text == "1"));
+    } else if (write.key == "PASW") {
+      Require(!saverRun && text.starts_with("$pbkdf2-sha256$i=600000$"));
+    } else if (write.key == "SENTAKU_COLORN") {
+      Require(IsDecimalIn(text, 0, 0xFFFFFF));
+      Require(!saverRun || (colourWasMissing && text == "16711680"));
+    } else {
+      Require(write.key == "KIDOU" && (text == "0" || text == "1"));
+    }
   }
 }
 
@@ -123,6 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FillStore(input, backend.store);
   AddWindows(input, backend.windows, commandLine);
 
+  const bool colourWasMissing =
+      backend.store.Get("SENTAKU_COLORN").value_or(std::string(kMissingSetting)) == kMissingSetting;
   Program program(backend.services());
   program.Start();
   const bool saverRun = backend.forms.Get("Form1") != nullptr;
@@ -132,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Session session{backend};
   for (int i = 0; i < kMaxInputs && input.remaining_bytes() > 0; ++i) OneInput(input, session);
   Require(primitives.maxIterations <= kMaxVerifierIterations);
+  CheckWrites(backend.store, saverRun, colourWasMissing);
 
   if (saverRun && locked) {
     if (program.CurrentRun().ExitApproved) Require(AnyMatches(session.typedIntoUnlock, pasw));

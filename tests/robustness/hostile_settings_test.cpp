@@ -23,9 +23,9 @@ constexpr int kEnter = 13;
 struct HostileText {
   const char* label;
   std::string text;
-  int mode;            // the colour mode it gives as MODE: 0 none
-  Colour colour;       // as SENTAKU_COLORN
-  bool timeLinked;     // as SYURUI
+  int mode;         // the colour mode it gives as MODE: 0 none
+  Colour colour;    // as SENTAKU_COLORN
+  bool timeLinked;  // as SYURUI
 };
 
 // None of them reads as the number 1, so as PASW_SET or SYURUI each shows a clear box, and as
@@ -41,12 +41,16 @@ const HostileText kTexts[] = {
     {"letters", "abc", 0, kBlue, true},
     {"full-width digits", "５１", 0, kBlue, true},
     {"100,000 characters", std::string(99998, '0') + "51", 1, 51, false},
-    {"NUL inside", std::string("5\0" "1", 3), 0, kBlue, true},
+    {"NUL inside",
+     std::string("5\0"
+                 "1",
+                 3),
+     0, kBlue, true},
     {"line break", "51\n", 0, kBlue, true},
 };
 
-constexpr std::array<const char*, 6> kKeys = {"MODE",           "SYURUI", "PASW_SET", "PASW",
-                                              "SENTAKU_COLORN", "KIDOU"};
+constexpr std::array<const char*, 6> kKeys = {"MODE", "SYURUI",         "PASW_SET",
+                                              "PASW", "SENTAKU_COLORN", "KIDOU"};
 
 enum class Kind { Saver, LockedSaver, Settings, Preview };
 
@@ -55,8 +59,9 @@ using Store = std::map<std::string, std::string>;
 // A store the program could have written itself: mode 5, both boxes ticked (the lock only in
 // the locked saver and the dialogs), a plain-text password, red.
 Store Baseline(Kind kind) {
-  return {{"MODE", "55"},  {"SYURUI", "1"}, {"PASW_SET", kind == Kind::Saver ? "0" : "1"},
-          {"PASW", "secret"}, {"SENTAKU_COLORN", "255"}, {"KIDOU", "0"}};
+  return {
+      {"MODE", "55"},     {"SYURUI", "1"},           {"PASW_SET", kind == Kind::Saver ? "0" : "1"},
+      {"PASW", "secret"}, {"SENTAKU_COLORN", "255"}, {"KIDOU", "0"}};
 }
 
 // What the run is documented to write, over what was there.
@@ -84,9 +89,12 @@ struct HostileRun : ProgramRun {
 
   static const char* CommandLineOf(Kind kind) {
     switch (kind) {
-      case Kind::Settings: return "/c";
-      case Kind::Preview: return "/p 77777";
-      default: return "/s";
+      case Kind::Settings:
+        return "/c";
+      case Kind::Preview:
+        return "/p 77777";
+      default:
+        return "/s";
     }
   }
 

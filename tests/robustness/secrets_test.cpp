@@ -20,7 +20,8 @@ constexpr const char* kSecret = "Kirschblüte-42";
 std::string EverythingRecorded(const ProgramRun& run) {
   std::string all;
   for (const std::string& entry : run.backend.forms.Log()) all += entry + "\n";
-  for (const StoreWrite& write : run.backend.store.Writes()) all += write.key + "=" + write.text + "\n";
+  for (const StoreWrite& write : run.backend.store.Writes())
+    all += write.key + "=" + write.text + "\n";
   for (const ShownMessageBox& box : run.backend.windows.MessageBoxes()) {
     all += box.title + ": " + box.text + "\n";
   }

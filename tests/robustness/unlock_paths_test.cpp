@@ -43,9 +43,15 @@ struct Attempt {
 
 const std::vector<Attempt>& Attempts() {
   static const std::vector<Attempt> attempts = {
-      {"a second key on the saver", [](LockedSaver& r) { r.OpenDialog(); r.OpenDialog(); }},
+      {"a second key on the saver",
+       [](LockedSaver& r) {
+         r.OpenDialog();
+         r.OpenDialog();
+       }},
       {"every character on the saver",
-       [](LockedSaver& r) { for (int c = 0; c < 256; ++c) r.forms().KeyPress("Form1", c); }},
+       [](LockedSaver& r) {
+         for (int c = 0; c < 256; ++c) r.forms().KeyPress("Form1", c);
+       }},
       {"mouse moves over the saver and its drawing area",
        [](LockedSaver& r) {
          for (int i = 0; i < 50; ++i) {
@@ -64,7 +70,11 @@ const std::vector<Attempt>& Attempts() {
          r.forms().KeyPress("Form4", kEsc);
          r.forms().KeyPress("Form4", kEnter);
        }},
-      {"Enter with an empty box", [](LockedSaver& r) { r.OpenDialog(); r.Enter(""); }},
+      {"Enter with an empty box",
+       [](LockedSaver& r) {
+         r.OpenDialog();
+         r.Enter("");
+       }},
       {"near misses",
        [](LockedSaver& r) {
          r.OpenDialog();
@@ -74,7 +84,10 @@ const std::vector<Attempt>& Attempts() {
          }
        }},
       {"the stored verifier typed as it stands",
-       [](LockedSaver& r) { r.OpenDialog(); r.Enter(r.Stored("PASW")); }},
+       [](LockedSaver& r) {
+         r.OpenDialog();
+         r.Enter(r.Stored("PASW"));
+       }},
       {"OK with a wrong text",
        [](LockedSaver& r) {
          r.OpenDialog();
@@ -99,7 +112,8 @@ const std::vector<Attempt>& Attempts() {
          r.forms().Type("Form4", "Text1", kPassword);
          r.forms().Click("Form4", "Command2");
        }},
-      {"a close of the saver from outside", [](LockedSaver& r) { r.forms().CloseFromOutside("Form1"); }},
+      {"a close of the saver from outside",
+       [](LockedSaver& r) { r.forms().CloseFromOutside("Form1"); }},
       {"a close of the saver from outside with the dialog open, then its close box",
        [](LockedSaver& r) {
          r.OpenDialog();
