@@ -181,6 +181,8 @@ TEST_F(QtEventsTest, AMouseMoveIsInTwipsOfTheWidgetUnderThePointerAlone) {
 }
 
 TEST_F(QtEventsTest, AnUnloadInsideAClickIsSafeAndRunsOnce) {
+  // A drawn picture box too: its surface must not reach for the box once Qt has deleted it.
+  window_->Surface("Picture1").Clear();
   events_.onClick = [this](std::string_view) {
     forms_.Unload("Test");
     forms_.Unload("Test");

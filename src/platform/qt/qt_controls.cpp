@@ -114,27 +114,33 @@ void CheckBoxWidget::nextCheckState() {
 }
 
 WidgetSurface::WidgetSurface(PictureBoxWidget& box)
-    : box_(box), raster_(std::make_unique<RasterSurface>(box.width(), box.height())) {
-  box_.SetSurface(raster_.get());
+    : box_(&box), raster_(std::make_unique<RasterSurface>(box.width(), box.height())) {
+  box.SetSurface(raster_.get());
 }
 
-WidgetSurface::~WidgetSurface() { box_.SetSurface(nullptr); }
+WidgetSurface::~WidgetSurface() {
+  if (box_) box_->SetSurface(nullptr);
+}
 
 void WidgetSurface::FitToBox() {
-  if (raster_->Width() == box_.width() && raster_->Height() == box_.height()) return;
-  raster_ = std::make_unique<RasterSurface>(box_.width(), box_.height());
-  box_.SetSurface(raster_.get());
-  box_.update();
+  if (!box_ || (raster_->Width() == box_->width() && raster_->Height() == box_->height())) return;
+  raster_ = std::make_unique<RasterSurface>(box_->width(), box_->height());
+  box_->SetSurface(raster_.get());
+  Repaint();
+}
+
+void WidgetSurface::Repaint() {
+  if (box_) box_->update();
 }
 
 void WidgetSurface::Clear() {
   raster_->Clear();
-  box_.update();
+  Repaint();
 }
 
 void WidgetSurface::Polygon(const Point (&points)[6]) {
   raster_->Polygon(points);
-  box_.update();
+  Repaint();
 }
 
 QWidget* CreateControlWidget(const ControlLayout& layout, QWidget* parent) {

@@ -2,6 +2,7 @@
 // The widgets the layouts' controls become, and the drawing surface a picture box shows.
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
 #include <memory>
@@ -49,7 +50,8 @@ class OptionButtonWidget : public QRadioButton {
 };
 
 // The drawing surface of a picture box: the software surface, sized to the box in pixels, and a
-// repaint of the box after every change. The box is painted when events next run.
+// repaint of the box after every change. The box is painted when events next run. The surface
+// may outlive its box (a window's widgets go before the window's own record of them).
 class WidgetSurface : public DrawingSurface {
  public:
   explicit WidgetSurface(PictureBoxWidget& box);
@@ -69,7 +71,9 @@ class WidgetSurface : public DrawingSurface {
   const RasterSurface& Raster() const { return *raster_; }
 
  private:
-  PictureBoxWidget& box_;
+  void Repaint();
+
+  QPointer<PictureBoxWidget> box_;
   std::unique_ptr<RasterSurface> raster_;
 };
 

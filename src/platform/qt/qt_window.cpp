@@ -49,7 +49,7 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
 }
 
 QtWindow::~QtWindow() {
-  controls_.clear();  // surfaces first: they point into their boxes
+  controls_.clear();
   delete widget_;
 }
 
