@@ -2,6 +2,8 @@
 // services on Qt and X11 and runs the event loop until no window is loaded.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/password_primitives.h"
 #include "platform/qt/close_signals.h"
@@ -13,6 +15,13 @@
 
 int main(int argc, char** argv) {
   using namespace kaleidra;
+  // Qt would abort without a display; say so instead.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    std::fputs("kaleidra: no display; run it under xvfb-run, or paint with kaleidra-render\n",
+               stderr);
+    return 1;
+  }
   const std::string commandLine = JoinedArguments(argc, argv);
   // Qt sees no arguments: the command line is the program's alone, and a stray "-platform"
   // must not make Qt abort.
