@@ -1,6 +1,6 @@
 // A whole process on the headless backend: a fuzzed command line, a store of fuzzed settings
 // texts, foreign windows that the command line may name, then a fuzzed sequence of user input
-// on whatever windows are open.
+// on whatever windows are open, some of it arriving inside modal loops and passes over events.
 // Holds: no crash or hang; the switch is the first two characters after the blanks; a locked
 // saver run ends approved only after a typed text that matches PASW, and ends unapproved only
 // with a relaunch; every text the program stores is of its own forms.
@@ -69,12 +69,20 @@ void AddWindows(FuzzedDataProvider& input, HeadlessWindowSystem& windows,
 }
 
 struct Session {
+  FuzzedDataProvider& input;
   HeadlessBackend& backend;
+  NativeWindow host;
+  int inputsLeft = kMaxInputs;
   std::vector<std::string> typedIntoUnlock{""};
 };
 
-void OneInput(FuzzedDataProvider& input, Session& session) {
+// One input of a user or of the system; it may also queue the next one to arrive inside a
+// batch's pass over pending events or while a message box or the colour picker is open.
+void OneInput(Session& session) {
+  if (session.inputsLeft-- <= 0) return;
+  FuzzedDataProvider& input = session.input;
   HeadlessForms& forms = session.backend.forms;
+  HeadlessWindowSystem& windows = session.backend.windows;
   const std::vector<std::string> loaded = forms.LoadedWindows();
   if (loaded.empty()) return;
   const std::string window = input.PickValueInArray<std::string>(
@@ -85,7 +93,7 @@ void OneInput(FuzzedDataProvider& input, Session& session) {
     const std::size_t pick = input.ConsumeIntegralInRange<std::size_t>(0, controls.size());
     if (pick < controls.size()) control = std::string(controls[pick].name);
   }
-  switch (input.ConsumeIntegralInRange(0, 7)) {
+  switch (input.ConsumeIntegralInRange(0, 10)) {
     case 0:
       return forms.Click(window, control);
     case 1:
@@ -104,9 +112,14 @@ void OneInput(FuzzedDataProvider& input, Session& session) {
       return forms.CloseFromOutside(window);
     case 6:
       return forms.AdvanceTime(input.ConsumeIntegralInRange(0, 8000));
+    case 7:
+      return windows.DestroyForeignWindow(session.host);
+    case 8:
+      return windows.QueueDuringDoEvents([&session] { OneInput(session); });
+    case 9:
+      return windows.QueueDuringModal([&session] { OneInput(session); });
     default:
-      return session.backend.windows.AnswerColourDialog(
-          input.ConsumeIntegralInRange<Colour>(0, 0xFFFFFF));
+      return windows.AnswerColourDialog(input.ConsumeIntegralInRange<Colour>(0, 0xFFFFFF));
   }
 }
 
@@ -168,8 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool locked = program.CurrentRun().PasswordProtected;
   const std::string pasw = backend.store.Get("PASW").value_or(std::string(kMissingSetting));
 
-  Session session{backend};
-  for (int i = 0; i < kMaxInputs && input.remaining_bytes() > 0; ++i) OneInput(input, session);
+  Session session{input, backend, HostWindowOf(commandLine)};
+  while (session.inputsLeft > 0 && input.remaining_bytes() > 0) OneInput(session);
   Require(primitives.maxIterations <= kMaxVerifierIterations);
   CheckWrites(backend.store, saverRun, colourWasMissing);
 
