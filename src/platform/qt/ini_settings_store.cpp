@@ -61,8 +61,25 @@ bool EnsurePrivateDirectory(const std::filesystem::path& dir) {
   return false;
 }
 
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+// A writer killed between making its temporary copy and the rename leaves the copy behind. Only
+// the holder of the lock makes one, so under the lock every copy there is is such a leftover.
+void RemoveLeftoverCopies(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + kTemporarySuffix.size() - 1 && name.starts_with(prefix) &&
+        entry.is_regular_file(error)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view text) {
-  std::string temporary = file.string() + ".XXXXXX";
+  RemoveLeftoverCopies(file);
+  std::string temporary = file.string() + std::string(kTemporarySuffix);
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return false;
   bool written = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
