@@ -42,8 +42,8 @@ class TwoSurfaces {
   TwoSurfaces(int width, int height) : gdi_(width, height, kBlack), raster_(width, height) {}
 
   long Paint(const Shape& shape, Colour colour) {
-    for (DrawingSurface* surface : {static_cast<DrawingSurface*>(&gdi_),
-                                    static_cast<DrawingSurface*>(&raster_)}) {
+    for (DrawingSurface* surface :
+         {static_cast<DrawingSurface*>(&gdi_), static_cast<DrawingSurface*>(&raster_)}) {
       surface->Clear();
       surface->SetForeColour(colour);
       const Brush brush = surface->CreateSolidBrush(colour);
@@ -64,7 +64,8 @@ class TwoSurfaces {
 
 Shape Rotated(const Shape& shape, int by) {
   Shape out;
-  for (int i = 0; i < 6; ++i) out[static_cast<std::size_t>(i)] = shape[static_cast<std::size_t>((i + by) % 6)];
+  for (int i = 0; i < 6; ++i)
+    out[static_cast<std::size_t>(i)] = shape[static_cast<std::size_t>((i + by) % 6)];
   return out;
 }
 
@@ -130,7 +131,8 @@ Shape RandomShape(std::mt19937& random, int width, int height) {
         p = pool[random() % pool.size()];
         break;
       default:
-        p = {static_cast<int>(random() % 4u) * width / 3, static_cast<int>(random() % 4u) * height / 3};
+        p = {static_cast<int>(random() % 4u) * width / 3,
+             static_cast<int>(random() % 4u) * height / 3};
         break;
     }
   }
@@ -167,8 +169,14 @@ TEST(GdiAgreement, BatchesOfEveryMode) {
         PrepareRenderer(*state);
       }
       for (int batch = 1; batch <= 2; ++batch) {
-        PaintBatch(forGdi, gdi, [&gdi] { gdi.Clear(); return true; });
-        PaintBatch(forRaster, raster, [&raster] { raster.Clear(); return true; });
+        PaintBatch(forGdi, gdi, [&gdi] {
+          gdi.Clear();
+          return true;
+        });
+        PaintBatch(forRaster, raster, [&raster] {
+          raster.Clear();
+          return true;
+        });
         EXPECT_EQ(FirstDifference(gdi, raster), -1)
             << "mode " << mode << " batch " << batch
             << (variant == SeedVariant::TimeLinked ? " time-linked" : "");

@@ -41,8 +41,9 @@ int main() {
   RasterSurface raster(433, 380);
   const double gdiTime = MillisecondsPerBatch(gdi, [&gdi] { gdi.Pixels(); });
   const double rasterTime = MillisecondsPerBatch(raster, [] {});
-  std::printf("12-frame batch (mode 9, 433 x 380): GDI %.3f ms, software surface %.3f ms, "
-              "GDI / software = %.2f\n",
-              gdiTime, rasterTime, rasterTime > 0 ? gdiTime / rasterTime : 0.0);
+  std::printf(
+      "12-frame batch (mode 9, 433 x 380): GDI %.3f ms, software surface %.3f ms, "
+      "GDI / software = %.2f\n",
+      gdiTime, rasterTime, rasterTime > 0 ? gdiTime / rasterTime : 0.0);
   return 0;
 }

@@ -1,8 +1,7 @@
 #include "platform/win32/registry_store.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -37,7 +36,11 @@ TEST_F(RegistryStoreTest, MissingKeyOrValueGivesTheFallback) {
 }
 
 TEST_F(RegistryStoreTest, TextsRoundTripAsRegSz) {
-  const std::string texts[] = {"51", "", "16711680", "パスワード ﾊﾟｽﾜｰﾄﾞ", std::string(5000, 'x'),
+  const std::string texts[] = {"51",
+                               "",
+                               "16711680",
+                               "パスワード ﾊﾟｽﾜｰﾄﾞ",
+                               std::string(5000, 'x'),
                                "$pbkdf2-sha256$i=600000$abc$def"};
   for (const std::string& text : texts) {
     store.Write(kApp, "Startup", "PASW", text);

@@ -1,6 +1,7 @@
 // PBKDF2-HMAC-SHA256 and random bytes from CNG (bcrypt.dll).
 
 #include <windows.h>
+// bcrypt.h needs the types of windows.h.
 #include <bcrypt.h>
 
 #include <algorithm>
@@ -40,9 +41,8 @@ class CngPasswordPrimitives final : public PasswordPrimitives {
     if (out.empty()) return;
     // CNG wants a non-null buffer even for the empty password or an empty salt.
     static UCHAR empty = 0;
-    auto* passwordBytes = password.empty()
-                              ? &empty
-                              : reinterpret_cast<PUCHAR>(const_cast<char*>(password.data()));
+    auto* passwordBytes =
+        password.empty() ? &empty : reinterpret_cast<PUCHAR>(const_cast<char*>(password.data()));
     auto* saltBytes = salt.empty() ? &empty : const_cast<PUCHAR>(salt.data());
     Require(BCryptDeriveKeyPBKDF2(hmac_, passwordBytes, static_cast<ULONG>(password.size()),
                                   saltBytes, static_cast<ULONG>(salt.size()), iterations,

@@ -1,7 +1,7 @@
 #include "platform/win32/win32_window.h"
 
-#include <windowsx.h>
 #include <uxtheme.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +146,8 @@ Win32Window::~Win32Window() {
 void Win32Window::CreateNativeWindow() {
   const DWORD style = FormStyle(layout_);
   const DWORD exStyle = FormExStyle(layout_);
-  RECT outer = {0, 0, ToPixels(layout_.clientWidth, twipsX_), ToPixels(layout_.clientHeight, twipsY_)};
+  RECT outer = {0, 0, ToPixels(layout_.clientWidth, twipsX_),
+                ToPixels(layout_.clientHeight, twipsY_)};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
   hwnd_ = CreateWindowExW(exStyle, kFormClass, Widen(layout_.caption).c_str(), style, 0, 0,
                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
@@ -184,7 +185,8 @@ void Win32Window::CreateControl(Control& control) {
   const ControlLayout& layout = *control.layout;
   if (layout.kind == ControlKind::Timer) {
     if (control.enabled && layout.interval > 0) {
-      SetTimer(hwnd_, static_cast<UINT_PTR>(control.id), static_cast<UINT>(layout.interval), nullptr);
+      SetTimer(hwnd_, static_cast<UINT_PTR>(control.id), static_cast<UINT>(layout.interval),
+               nullptr);
     }
     return;
   }
@@ -192,24 +194,26 @@ void Win32Window::CreateControl(Control& control) {
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
   if (TakesFocus(layout.kind) && layout.tabIndex >= 0) style |= WS_TABSTOP;
   if (!control.enabled) style |= WS_DISABLED;
-  control.hwnd = CreateWindowExW(native.exStyle, native.className, Widen(layout.caption).c_str(),
-                                 style, 0, 0, 0, 0, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  control.hwnd =
+      CreateWindowExW(native.exStyle, native.className, Widen(layout.caption).c_str(), style, 0, 0,
+                      0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                      GetModuleHandleW(nullptr), nullptr);
   if (native.className == kPictureClass) {
     SetWindowLongPtrW(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PictureProc));
   }
-  SendMessageW(control.hwnd, WM_SETFONT,
-               reinterpret_cast<WPARAM>(FontFor(layout.font.face.empty() ? kDefaultFont : layout.font)),
-               FALSE);
+  SendMessageW(
+      control.hwnd, WM_SETFONT,
+      reinterpret_cast<WPARAM>(FontFor(layout.font.face.empty() ? kDefaultFont : layout.font)),
+      FALSE);
   if (layout.kind == ControlKind::TextBox) {
     SendMessageW(control.hwnd, EM_SETLIMITTEXT, 0, 0);
     if (layout.masked) SendMessageW(control.hwnd, EM_SETPASSWORDCHAR, L'*', 0);
   }
   // Themed buttons ignore the text colour; a coloured caption needs the classic look.
   if (layout.foreColour) SetWindowTheme(control.hwnd, L"", L"");
-  if (layout.kind == ControlKind::PictureBox && layout.autoSize && layout.picture == Picture::Black54x37) {
+  if (layout.kind == ControlKind::PictureBox && layout.autoSize &&
+      layout.picture == Picture::Black54x37) {
     control.rect.width = 54 * twipsX_;
     control.rect.height = 37 * twipsY_;
   }
@@ -224,12 +228,13 @@ HFONT Win32Window::FontFor(const Font& font) {
     }
   }
   HDC screen = GetDC(nullptr);
-  const int height = -static_cast<int>(std::lround(font.points * GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
+  const int height =
+      -static_cast<int>(std::lround(font.points * GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
   ReleaseDC(nullptr, screen);
-  const HFONT handle = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                   static_cast<DWORD>(font.charset), OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                   Widen(font.face).c_str());
+  const HFONT handle =
+      CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<DWORD>(font.charset),
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_DONTCARE, Widen(font.face).c_str());
   fonts_.emplace_back(font, handle);
   return handle;
 }
@@ -251,10 +256,11 @@ void Win32Window::PlaceControl(const Control& control) {
   if (!control.hwnd) return;
   const TwipsRect origin = ContainerOrigin(control.layout->container);
   MoveWindow(control.hwnd, ToPixels(origin.left + control.rect.left, twipsX_),
-             ToPixels(origin.top + control.rect.top, twipsY_), ToPixels(control.rect.width, twipsX_),
-             ToPixels(control.rect.height, twipsY_), TRUE);
+             ToPixels(origin.top + control.rect.top, twipsY_),
+             ToPixels(control.rect.width, twipsX_), ToPixels(control.rect.height, twipsY_), TRUE);
   if (control.surface) {
-    control.surface->Resize(ToPixels(control.rect.width, twipsX_), ToPixels(control.rect.height, twipsY_));
+    control.surface->Resize(ToPixels(control.rect.width, twipsX_),
+                            ToPixels(control.rect.height, twipsY_));
   }
 }
 
@@ -316,7 +322,8 @@ void Win32Window::SetMousePointer(MousePointer pointer) {
   POINT at = {};
   GetCursorPos(&at);
   if (Containing(WindowFromPoint(at)) == this) {
-    SetCursor(pointer == MousePointer::Invisible ? TransparentCursor() : LoadCursorW(nullptr, IDC_ARROW));
+    SetCursor(pointer == MousePointer::Invisible ? TransparentCursor()
+                                                 : LoadCursorW(nullptr, IDC_ARROW));
   }
 }
 
@@ -557,7 +564,8 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kHostWatchTimer) {
         HWND parent = GetAncestor(hwnd_, GA_PARENT);
-        if (!parent || parent == GetDesktopWindow() || !IsWindow(parent)) forms_.Unload(layout_.name);
+        if (!parent || parent == GetDesktopWindow() || !IsWindow(parent))
+          forms_.Unload(layout_.name);
       } else if (Control* control = FindById(static_cast<int>(wParam))) {
         events_.Timer(control->layout->name);
       }

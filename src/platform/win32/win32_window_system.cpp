@@ -1,6 +1,7 @@
 #include "platform/win32/win32_window_system.h"
 
 #include <windows.h>
+// commdlg.h needs the types of windows.h.
 #include <commdlg.h>
 
 #include <array>
@@ -74,7 +75,8 @@ std::string Win32WindowSystem::ForegroundWindowClass() {
   return length > 0 ? Narrow(std::wstring_view(name.data(), static_cast<std::size_t>(length))) : "";
 }
 
-NativeWindow Win32WindowSystem::FindWindowByTitle(std::string_view className, std::string_view title) {
+NativeWindow Win32WindowSystem::FindWindowByTitle(std::string_view className,
+                                                  std::string_view title) {
   const std::wstring wideClass = Widen(className);
   const std::wstring wideTitle = Widen(title);
   HWND found = FindWindowW(wideClass.empty() ? nullptr : wideClass.c_str(), wideTitle.c_str());
@@ -131,7 +133,8 @@ void Win32WindowSystem::StartProcess(const std::string& program,
                                      const std::vector<std::string>& arguments) {
   const std::wstring application = Widen(program);
   std::wstring commandLine = QuoteArgument(application);
-  for (const std::string& argument : arguments) commandLine += L" " + QuoteArgument(Widen(argument));
+  for (const std::string& argument : arguments)
+    commandLine += L" " + QuoteArgument(Widen(argument));
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -135,7 +135,8 @@ int Close(const std::wstring& title, int seconds) {
 bool WaitFor(HANDLE process, DWORD milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (std::chrono::steady_clock::now() < end) {
-    if (MsgWaitForMultipleObjects(1, &process, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0)
+      return true;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
@@ -155,7 +156,8 @@ int Preview(const std::wstring& program) {
                                250, nullptr, nullptr, nullptr, nullptr);
   HWND host = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 30, 152, 112, frame,
                               nullptr, nullptr, nullptr);
-  std::wstring line = L"\"" + program + L"\" /p " + std::to_wstring(reinterpret_cast<UINT_PTR>(host));
+  std::wstring line =
+      L"\"" + program + L"\" /p " + std::to_wstring(reinterpret_cast<UINT_PTR>(host));
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The single-copy guard: beside another saver's SCREEN in front, /s ends at once; /s /G runs.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset
 start_scr /s

@@ -2,7 +2,7 @@
 # /p <hwnd>: a host window of our own; the preview becomes its child, sized to it, and the run
 # ends when the host window is destroyed. Wine shows no pixels of another process's child, so
 # the window tree and the lifetime are what is checked.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset
 report=$(tool preview "$(winepath -w "$SCR" 2>/dev/null)")

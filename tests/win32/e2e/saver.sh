@@ -2,7 +2,7 @@
 # /s: a black, topmost "SCREEN" over the whole screen, the first batch equal to kaleidra-render's
 # (Wine hands no other process the pointer's picture: win32_forms_test checks it is invisible),
 # and a key that ends the run.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset
 read -r width height < <(screen_size)

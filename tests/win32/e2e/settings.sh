@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # /c: the settings dialog stores what the user clicks, opens the version dialog at its top-right
 # corner, and 終了 closes both.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset
 read -r width height < <(screen_size)

@@ -1,0 +1,255 @@
+// Real windows from a small layout of our own: what the portable handlers may rely on.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/message_loop.h"
+#include "platform/win32/pictures.h"
+#include "platform/win32/twips.h"
+#include "platform/win32/win32_forms.h"
+#include "platform/win32/win32_window_system.h"
+
+namespace kaleidra::win32 {
+namespace {
+
+constexpr ControlLayout kControls[] = {
+    {.name = "Frame1", .kind = ControlKind::Frame, .caption = "枠", .rect = {300, 150, 3000, 1200}},
+    {.name = "Option1",
+     .kind = ControlKind::OptionButton,
+     .caption = "一",
+     .rect = {150, 300, 900, 300},
+     .container = "Frame1",
+     .tabIndex = 1},
+    {.name = "Option2",
+     .kind = ControlKind::OptionButton,
+     .caption = "二",
+     .rect = {150, 750, 900, 300},
+     .container = "Frame1",
+     .tabIndex = 2},
+    {.name = "Check1",
+     .kind = ControlKind::CheckBox,
+     .caption = "印",
+     .rect = {300, 1500, 1500, 300},
+     .tabIndex = 3,
+     .font = {"ＭＳ Ｐ明朝", 9, kShiftJisCharset},
+     .foreColour = kBlue},
+    {.name = "Text1",
+     .kind = ControlKind::TextBox,
+     .rect = {300, 1950, 1500, 300},
+     .tabIndex = 0,
+     .masked = true},
+    {.name = "Command1",
+     .kind = ControlKind::Button,
+     .caption = "OK",
+     .rect = {2100, 1950, 900, 300},
+     .tabIndex = 4},
+    {.name = "Picture1",
+     .kind = ControlKind::PictureBox,
+     .rect = {3450, 150, 1500, 1500},
+     .backColour = kBlack},
+};
+
+constexpr WindowLayout kLayout = {
+    .name = "TestForm",
+    .caption = "試験",
+    .keyPreview = true,
+    .clientWidth = 5400,
+    .clientHeight = 2700,
+    .controls = kControls,
+};
+
+// Records every event as text; a test may add what a handler does.
+class Recorder : public WindowEvents {
+ public:
+  void Load() override { log.push_back("Load"); }
+  void Activate() override { log.push_back("Activate"); }
+  void QueryUnload() override { log.push_back("QueryUnload"); }
+  void Unload() override { log.push_back("Unload"); }
+  void Click(std::string_view control) override {
+    log.push_back("Click " + std::string(control) + " " + std::to_string(window->Value(control)));
+    if (onClick) onClick(control);
+  }
+  void KeyPress(int character) override { log.push_back("KeyPress " + std::to_string(character)); }
+  void KeyDown(std::string_view control, int key) override {
+    log.push_back("KeyDown " + std::string(control) + " " + std::to_string(key));
+  }
+  void Timer(std::string_view control) override { log.push_back("Timer " + std::string(control)); }
+
+  std::vector<std::string> log;
+  Window* window = nullptr;
+  std::function<void(std::string_view)> onClick;
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = &forms.Load(kLayout, events);
+    events.window = window;
+    window->Show();
+    DoEvents();
+    events.log.clear();
+  }
+
+  HWND Control(const wchar_t* caption) {
+    return FindWindowExW(reinterpret_cast<HWND>(window->Handle()), nullptr, nullptr, caption);
+  }
+  HWND EditBox() {
+    return FindWindowExW(reinterpret_cast<HWND>(window->Handle()), nullptr, L"Edit", nullptr);
+  }
+  // A key as the keyboard sends it: down, then the character TranslateMessage makes of it.
+  void Key(HWND target, WPARAM key) {
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    DoEvents();
+  }
+
+  Win32Forms forms;
+  Recorder events;
+  Window* window = nullptr;
+};
+
+TEST_F(FormsTest, GeometryComesFromTwipsAtTheScreensTwipsPerPixel) {
+  const ScreenMetrics screen = CurrentScreen();
+  RECT client = {};
+  GetClientRect(reinterpret_cast<HWND>(window->Handle()), &client);
+  EXPECT_EQ(client.right, ToPixels(5400, screen.twipsPerPixelX));
+  EXPECT_EQ(client.bottom, ToPixels(2700, screen.twipsPerPixelY));
+  // A control in a frame is placed relative to the frame.
+  RECT option = {};
+  GetWindowRect(Control(L"二"), &option);
+  MapWindowPoints(nullptr, reinterpret_cast<HWND>(window->Handle()),
+                  reinterpret_cast<POINT*>(&option), 2);
+  EXPECT_EQ(option.left, ToPixels(450, screen.twipsPerPixelX));
+  EXPECT_EQ(option.top, ToPixels(900, screen.twipsPerPixelY));
+
+  window->SetGeometry({1500, 1200, 6000, 4500});
+  const TwipsRect geometry = window->Geometry();
+  EXPECT_NEAR(geometry.left, 1500, screen.twipsPerPixelX);
+  EXPECT_NEAR(geometry.width, 6000, screen.twipsPerPixelX);
+  EXPECT_EQ(window->Surface("Picture1").Width(), ToPixels(1500, screen.twipsPerPixelX));
+}
+
+TEST_F(FormsTest, ValuesSetFromCodeRaiseNoEvent) {
+  window->SetValue("Check1", 1);
+  window->SetValue("Option2", 1);
+  window->SetText("Text1", "ﾊﾟｽﾜｰﾄﾞ");
+  DoEvents();
+  EXPECT_TRUE(events.log.empty());
+  EXPECT_EQ(window->Value("Check1"), 1);
+  EXPECT_EQ(window->Value("Option2"), 1);
+  EXPECT_EQ(window->Text("Text1"), "ﾊﾟｽﾜｰﾄﾞ");
+  EXPECT_EQ(SendMessageW(EditBox(), EM_GETPASSWORDCHAR, 0, 0), L'*');
+  EXPECT_EQ(window->Value("Nothing"), 0);
+  EXPECT_EQ(window->Text("Nothing"), "");
+}
+
+TEST_F(FormsTest, AUsersClickUpdatesTheValueBeforeClick) {
+  SendMessageW(Control(L"印"), BM_CLICK, 0, 0);
+  SendMessageW(Control(L"印"), BM_CLICK, 0, 0);
+  SendMessageW(Control(L"一"), BM_CLICK, 0, 0);
+  SendMessageW(Control(L"二"), BM_CLICK, 0, 0);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"Click Check1 1", "Click Check1 0",
+                                                  "Click Option1 1", "Click Option2 1"}));
+  EXPECT_EQ(window->Value("Option1"), 0);
+  EXPECT_EQ(SendMessageW(Control(L"一"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
+TEST_F(FormsTest, EnterAndEscClickNoButtonAndReachTheHandlers) {
+  SetFocus(EditBox());
+  Key(EditBox(), VK_RETURN);
+  Key(EditBox(), VK_ESCAPE);
+  SetFocus(Control(L"OK"));
+  Key(Control(L"OK"), VK_RETURN);
+  EXPECT_EQ(events.log,
+            (std::vector<std::string>{"KeyDown Text1 13", "KeyPress 13", "KeyDown Text1 27",
+                                      "KeyPress 27", "KeyDown Command1 13", "KeyPress 13"}));
+  EXPECT_TRUE(window->Visible());
+}
+
+TEST_F(FormsTest, ACloseFromOutsideUnloadsOnceAndEndsTheProcess) {
+  forms.StartupReturned();
+  HWND hwnd = reinterpret_cast<HWND>(window->Handle());
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  MSG msg;
+  bool quit = false;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT)
+      quit = true;
+    else
+      DispatchOne(msg);
+  }
+  EXPECT_EQ(events.log, (std::vector<std::string>{"QueryUnload", "Unload"}));
+  EXPECT_TRUE(quit);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(forms.Find("TestForm"), nullptr);
+}
+
+TEST_F(FormsTest, UnloadingInsideAClickIsSafe) {
+  events.onClick = [this](std::string_view) {
+    forms.Unload("TestForm");
+    forms.Unload("TestForm");
+  };
+  SendMessageW(Control(L"OK"), BM_CLICK, 0, 0);
+  DoEvents();
+  forms.CollectUnloaded();
+  EXPECT_EQ(events.log, (std::vector<std::string>{"Click Command1 0", "QueryUnload", "Unload"}));
+  EXPECT_TRUE(forms.Empty());
+}
+
+TEST_F(FormsTest, TheInvisiblePointerShowsNoPixel) {
+  window->SetMousePointer(MousePointer::Invisible);
+  HWND hwnd = reinterpret_cast<HWND>(window->Handle());
+  SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), TransparentCursor());
+  ICONINFO icon = {};
+  ASSERT_TRUE(GetIconInfo(TransparentCursor(), &icon));
+  EXPECT_EQ(icon.hbmColor, nullptr);
+  std::vector<BYTE> bits(4 * 64);  // 32 x 32 AND mask above the 32 x 32 XOR mask
+  ASSERT_EQ(GetBitmapBits(icon.hbmMask, static_cast<LONG>(bits.size()), bits.data()), 256);
+  for (std::size_t i = 0; i < bits.size(); ++i) EXPECT_EQ(bits[i], i < 128 ? 0xFF : 0x00) << i;
+  DeleteObject(icon.hbmMask);
+
+  window->SetMousePointer(MousePointer::Default);
+  SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), TransparentCursor());
+}
+
+TEST(CommandLine, ArgumentsFollowTheProgramNameAndOneBlank) {
+  struct Case {
+    const wchar_t* line;
+    const wchar_t* arguments;
+  };
+  const Case cases[] = {
+      {L"\"C:\\Program Files\\Kaleidra.scr\" /p 1234", L"/p 1234"},
+      {L"C:\\Kaleidra.scr /s", L"/s"},
+      {L"Kaleidra.scr   /p 42", L"  /p 42"},
+      {L"\"C:\\a b\\Kaleidra.scr\"", L""},
+      {L"\"unterminated /s", L""},
+      {L"", L""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ArgumentsOf(c.line), c.arguments) << c.line;
+}
+
+TEST(CommandLine, QuotedArgumentsReadBackUnchanged) {
+  struct Case {
+    const wchar_t* argument;
+    const wchar_t* quoted;
+  };
+  const Case cases[] = {
+      {L"/S", L"/S"},
+      {L"C:\\Program Files\\Kaleidra.scr", L"\"C:\\Program Files\\Kaleidra.scr\""},
+      {L"", L"\"\""},
+      {L"C:\\dir with blank\\", L"\"C:\\dir with blank\\\\\""},
+      {L"say \"hi\"", L"\"say \\\"hi\\\"\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QuoteArgument(c.argument), c.quoted) << c.argument;
+}
+
+}  // namespace
+}  // namespace kaleidra::win32
