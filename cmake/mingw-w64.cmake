@@ -10,4 +10,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# ctest runs the Windows tests through Wine's 64-bit loader: Debian's wine wrapper looks for a
+# 32-bit Wine first, and a 32-bit-only prefix would not run these programs at all.
+find_program(KALEIDRA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(NOT KALEIDRA_WINE)
+  find_program(KALEIDRA_WINE NAMES wine64 wine)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KALEIDRA_WINE})
