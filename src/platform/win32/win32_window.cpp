@@ -1,45 +1,15 @@
 #include "platform/win32/win32_window.h"
 
-#include <uxtheme.h>
-#include <windowsx.h>
-
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "platform/win32/pictures.h"
 #include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
-#include "platform/win32/win32_forms.h"
+#include "platform/win32/window_classes.h"
 
 namespace kaleidra::win32 {
 namespace {
-
-constexpr wchar_t kFormClass[] = L"KaleidraForm";
-constexpr wchar_t kPictureClass[] = L"KaleidraPicture";
-// Control ids start above IDOK and IDCANCEL, which IsDialogMessage sends for Enter and Esc.
-constexpr int kFirstControlId = 100;
-constexpr UINT_PTR kHostWatchTimer = 1;
-constexpr UINT kHostWatchMs = 500;
-// The toolkit's default font when a layout names none: the Japanese UI font of its time.
-constexpr Font kDefaultFont = {"ＭＳ Ｐゴシック", 9, kShiftJisCharset};
-
-void RegisterClasses() {
-  static const bool registered = [] {
-    WNDCLASSEXW form = {};
-    form.cbSize = sizeof(form);
-    form.lpfnWndProc = DefWindowProcW;
-    form.hInstance = GetModuleHandleW(nullptr);
-    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    form.lpszClassName = kFormClass;
-    RegisterClassExW(&form);
-    WNDCLASSEXW picture = form;
-    picture.lpszClassName = kPictureClass;
-    RegisterClassExW(&picture);
-    return true;
-  }();
-  (void)registered;
-}
 
 bool HasFrame(const WindowLayout& layout) {
   for (const ControlLayout& control : layout.controls) {
@@ -71,48 +41,24 @@ DWORD FormExStyle(const WindowLayout& layout) {
   return layout.showInTaskbar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
 }
 
-bool TakesFocus(ControlKind kind) {
-  return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
-         kind == ControlKind::OptionButton || kind == ControlKind::TextBox;
-}
-
-// Focusable controls in tab order come first, so that the child order is the tab order;
-// frames come last, below the controls they hold, so that they never cover them.
-int CreationRank(const ControlLayout& layout) {
-  if (layout.kind == ControlKind::Frame) return 2;
-  return TakesFocus(layout.kind) && layout.tabIndex >= 0 ? 0 : 1;
-}
-
-struct NativeKind {
-  const wchar_t* className;
-  DWORD style;
-  DWORD exStyle;
-};
-
-NativeKind NativeKindOf(const ControlLayout& layout) {
-  switch (layout.kind) {
-    case ControlKind::Button:
-      return {L"BUTTON", BS_PUSHBUTTON, 0};
-    case ControlKind::CheckBox:
-      return {L"BUTTON", BS_CHECKBOX, 0};
-    case ControlKind::OptionButton:
-      return {L"BUTTON", BS_RADIOBUTTON, 0};
-    case ControlKind::Frame:
-      return {L"BUTTON", BS_GROUPBOX, 0};
-    case ControlKind::Label:
-      return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
-    case ControlKind::TextBox:
-      return {L"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (layout.masked ? ES_PASSWORD : 0)),
-              WS_EX_CLIENTEDGE};
-    case ControlKind::PictureBox:
-    case ControlKind::Image:
-    case ControlKind::Timer:
-      break;
-  }
-  return {kPictureClass, static_cast<DWORD>(layout.border ? WS_BORDER : 0), 0};
-}
-
 }  // namespace
+
+void RegisterWindowClasses() {
+  static const bool registered = [] {
+    WNDCLASSEXW form = {};
+    form.cbSize = sizeof(form);
+    form.lpfnWndProc = DefWindowProcW;
+    form.hInstance = GetModuleHandleW(nullptr);
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.lpszClassName = kFormClass;
+    RegisterClassExW(&form);
+    WNDCLASSEXW picture = form;
+    picture.lpszClassName = kPictureClass;
+    RegisterClassExW(&picture);
+    return true;
+  }();
+  (void)registered;
+}
 
 ScreenMetrics CurrentScreen() {
   HDC screen = GetDC(nullptr);
@@ -132,7 +78,7 @@ Win32Window::Win32Window(Win32Forms& forms, const WindowLayout& layout, WindowEv
   const ScreenMetrics screen = CurrentScreen();
   twipsX_ = screen.twipsPerPixelX;
   twipsY_ = screen.twipsPerPixelY;
-  RegisterClasses();
+  RegisterWindowClasses();
   CreateNativeWindow();
   CreateControls();
 }
@@ -158,109 +104,6 @@ void Win32Window::CreateNativeWindow() {
   if (layout_.icon == Picture::ProgramIcon) {
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(16)));
-  }
-}
-
-void Win32Window::CreateControls() {
-  controls_.resize(layout_.controls.size());
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    Control& control = controls_[i];
-    control.layout = &layout_.controls[i];
-    control.id = kFirstControlId + static_cast<int>(i);
-    control.rect = control.layout->rect;
-    control.visible = control.layout->visible;
-    control.enabled = control.layout->enabled;
-  }
-  std::vector<Control*> order;
-  for (Control& control : controls_) order.push_back(&control);
-  std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-    const int rankA = CreationRank(*a->layout), rankB = CreationRank(*b->layout);
-    if (rankA != rankB) return rankA < rankB;
-    return rankA == 0 && a->layout->tabIndex < b->layout->tabIndex;
-  });
-  for (Control* control : order) CreateControl(*control);
-}
-
-void Win32Window::CreateControl(Control& control) {
-  const ControlLayout& layout = *control.layout;
-  if (layout.kind == ControlKind::Timer) {
-    if (control.enabled && layout.interval > 0) {
-      SetTimer(hwnd_, static_cast<UINT_PTR>(control.id), static_cast<UINT>(layout.interval),
-               nullptr);
-    }
-    return;
-  }
-  const NativeKind native = NativeKindOf(layout);
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
-  if (TakesFocus(layout.kind) && layout.tabIndex >= 0) style |= WS_TABSTOP;
-  if (!control.enabled) style |= WS_DISABLED;
-  control.hwnd =
-      CreateWindowExW(native.exStyle, native.className, Widen(layout.caption).c_str(), style, 0, 0,
-                      0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                      GetModuleHandleW(nullptr), nullptr);
-  if (native.className == kPictureClass) {
-    SetWindowLongPtrW(control.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(control.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PictureProc));
-  }
-  SendMessageW(
-      control.hwnd, WM_SETFONT,
-      reinterpret_cast<WPARAM>(FontFor(layout.font.face.empty() ? kDefaultFont : layout.font)),
-      FALSE);
-  if (layout.kind == ControlKind::TextBox) {
-    SendMessageW(control.hwnd, EM_SETLIMITTEXT, 0, 0);
-    if (layout.masked) SendMessageW(control.hwnd, EM_SETPASSWORDCHAR, L'*', 0);
-  }
-  // Themed buttons ignore the text colour; a coloured caption needs the classic look.
-  if (layout.foreColour) SetWindowTheme(control.hwnd, L"", L"");
-  if (layout.kind == ControlKind::PictureBox && layout.autoSize &&
-      layout.picture == Picture::Black54x37) {
-    control.rect.width = 54 * twipsX_;
-    control.rect.height = 37 * twipsY_;
-  }
-  PlaceControl(control);
-  if (control.visible) ShowWindow(control.hwnd, SW_SHOWNA);
-}
-
-HFONT Win32Window::FontFor(const Font& font) {
-  for (const auto& [known, handle] : fonts_) {
-    if (known.face == font.face && known.points == font.points && known.charset == font.charset) {
-      return handle;
-    }
-  }
-  HDC screen = GetDC(nullptr);
-  const int height =
-      -static_cast<int>(std::lround(font.points * GetDeviceCaps(screen, LOGPIXELSY) / 72.0));
-  ReleaseDC(nullptr, screen);
-  const HFONT handle =
-      CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<DWORD>(font.charset),
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_DONTCARE, Widen(font.face).c_str());
-  fonts_.emplace_back(font, handle);
-  return handle;
-}
-
-TwipsRect Win32Window::ContainerOrigin(std::string_view container) const {
-  TwipsRect origin;
-  // Frames may sit in frames; a broken table (a loop, an unknown name) ends the walk.
-  for (std::size_t depth = 0; !container.empty() && depth < controls_.size(); ++depth) {
-    const Control* frame = Find(container);
-    if (!frame) break;
-    origin.left += frame->rect.left;
-    origin.top += frame->rect.top;
-    container = frame->layout->container;
-  }
-  return origin;
-}
-
-void Win32Window::PlaceControl(const Control& control) {
-  if (!control.hwnd) return;
-  const TwipsRect origin = ContainerOrigin(control.layout->container);
-  MoveWindow(control.hwnd, ToPixels(origin.left + control.rect.left, twipsX_),
-             ToPixels(origin.top + control.rect.top, twipsY_),
-             ToPixels(control.rect.width, twipsX_), ToPixels(control.rect.height, twipsY_), TRUE);
-  if (control.surface) {
-    control.surface->Resize(ToPixels(control.rect.width, twipsX_),
-                            ToPixels(control.rect.height, twipsY_));
   }
 }
 
@@ -495,157 +338,6 @@ void Win32Window::UserClicked(Control& control) {
       break;
   }
   events_.Click(control.layout->name);
-}
-
-// A preview lives inside a window of another process; when that window is gone, or never
-// existed, the preview closes so that the process ends.
-void Win32Window::WatchHost() { SetTimer(hwnd_, kHostWatchTimer, kHostWatchMs, nullptr); }
-
-void Win32Window::RememberFocus() {
-  HWND focus = GetFocus();
-  if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-}
-
-void Win32Window::RestoreFocus() {
-  if (lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_)) {
-    ::SetFocus(lastFocus_);
-    return;
-  }
-  if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) {
-    ::SetFocus(first);
-  } else {
-    ::SetFocus(hwnd_);
-  }
-}
-
-LRESULT CALLBACK Win32Window::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->HandleForm(message, wParam, lParam);
-}
-
-LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        RememberFocus();
-        return 0;
-      }
-      RestoreFocus();
-      if (Alive()) events_.Activate();
-      return 0;
-    case WM_CLOSE:
-      forms_.Unload(layout_.name);
-      return 0;
-    case WM_DESTROY:
-      if (!destroying_) {
-        destroying_ = true;
-        forms_.Destroyed(*this);
-        hwnd_ = nullptr;
-      }
-      return 0;
-    case WM_ERASEBKGND: {
-      RECT client;
-      GetClientRect(hwnd_, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, background_);
-      return 1;
-    }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      return ControlColour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        if (Control* control = FindById(LOWORD(wParam))) {
-          if (control->layout->kind != ControlKind::Frame) UserClicked(*control);
-        }
-      }
-      return 0;
-    case WM_TIMER:
-      if (wParam == kHostWatchTimer) {
-        HWND parent = GetAncestor(hwnd_, GA_PARENT);
-        if (!parent || parent == GetDesktopWindow() || !IsWindow(parent))
-          forms_.Unload(layout_.name);
-      } else if (Control* control = FindById(static_cast<int>(wParam))) {
-        events_.Timer(control->layout->name);
-      }
-      return 0;
-    case WM_MOUSEMOVE:
-      events_.MouseMove("", GET_X_LPARAM(lParam) * twipsX_, GET_Y_LPARAM(lParam) * twipsY_);
-      return 0;
-    case WM_SETCURSOR:
-      if (pointer_ == MousePointer::Invisible && LOWORD(lParam) == HTCLIENT) {
-        SetCursor(TransparentCursor());
-        return TRUE;
-      }
-      break;
-    default:
-      break;
-  }
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
-}
-
-LRESULT Win32Window::ControlColour(HWND hwnd, HDC dc) {
-  Control* control = FindByHwnd(hwnd);
-  if (control && control->layout->foreColour) SetTextColor(dc, *control->layout->foreColour);
-  SetBkColor(dc, layout_.backColour.value_or(GetSysColor(COLOR_BTNFACE)));
-  return reinterpret_cast<LRESULT>(background_);
-}
-
-LRESULT CALLBACK Win32Window::PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  Control* control = self && self->hwnd_ ? self->FindByHwnd(hwnd) : nullptr;
-  if (!control) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->HandlePicture(*control, message, wParam, lParam);
-}
-
-LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(control.hwnd, &paint);
-      PaintPicture(control, dc);
-      EndPaint(control.hwnd, &paint);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      events_.MouseMove(control.layout->name, GET_X_LPARAM(lParam) * twipsX_,
-                        GET_Y_LPARAM(lParam) * twipsY_);
-      return 0;
-    default:
-      return DefWindowProcW(control.hwnd, message, wParam, lParam);
-  }
-}
-
-void Win32Window::PaintPicture(const Control& control, HDC dc) {
-  RECT client;
-  GetClientRect(control.hwnd, &client);
-  HBRUSH back = CreateSolidBrush(control.layout->backColour.value_or(GetSysColor(COLOR_BTNFACE)));
-  FillRect(dc, &client, back);
-  DeleteObject(back);
-  if (control.surface) {
-    BitBlt(dc, 0, 0, control.surface->Width(), control.surface->Height(), control.surface->Dc(), 0,
-           0, SRCCOPY);
-    return;
-  }
-  if (control.layout->picture == Picture::ProgramIcon) {
-    DrawIconEx(dc, 0, 0, ProgramIcon(32), 32, 32, 0, nullptr, DI_NORMAL);
-  } else if (control.layout->picture == Picture::Preview) {
-    HBITMAP bitmap = PreviewBitmap();
-    BITMAP info = {};
-    if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return;
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, bitmap);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    const int width = control.layout->stretch ? client.right : info.bmWidth;
-    const int height = control.layout->stretch ? client.bottom : info.bmHeight;
-    StretchBlt(dc, 0, 0, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
-  }
 }
 
 }  // namespace kaleidra::win32

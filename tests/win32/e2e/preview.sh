@@ -5,7 +5,7 @@
 source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset
-report=$(tool preview "$(winepath -w "$SCR" 2>/dev/null)")
+report=$(tool preview "$(timeout 30 "$WINE" winepath -w "$SCR" 2>/dev/null | tr -d '\r')")
 status=$?
 sed 's/^/     /' <<<"$report"
 [ "$status" = 0 ] || fail "the preview run misbehaved"

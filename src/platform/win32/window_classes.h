@@ -1,0 +1,18 @@
+#pragma once
+// What the parts of Win32Window share: the window classes, control ids and timer ids.
+
+#include <windows.h>
+
+namespace kaleidra::win32 {
+
+inline constexpr wchar_t kFormClass[] = L"KaleidraForm";
+inline constexpr wchar_t kPictureClass[] = L"KaleidraPicture";
+// Control ids start above IDOK and IDCANCEL, which IsDialogMessage sends for Enter and Esc.
+inline constexpr int kFirstControlId = 100;
+inline constexpr UINT_PTR kHostWatchTimer = 1;
+inline constexpr UINT kHostWatchMs = 500;
+
+// One class for every form, so that the single-copy guard finds our windows by class and title.
+void RegisterWindowClasses();
+
+}  // namespace kaleidra::win32
