@@ -10,6 +10,7 @@
 #include "platform/win32/message_loop.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/twips.h"
+#include "platform/win32/utf.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_window_system.h"
 
@@ -218,6 +219,33 @@ TEST_F(FormsTest, TheInvisiblePointerShowsNoPixel) {
   SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_NE(GetCursor(), TransparentCursor());
+}
+
+TEST(WindowSystem, WindowsThatDoNotExistHaveDefinedAnswers) {
+  Win32WindowSystem system;
+  const NativeWindow missing = 0x7FFFFFF0;
+  PixelRect rect = {1, 2, 3, 4};
+  EXPECT_FALSE(system.WindowRect(missing, rect));
+  EXPECT_FALSE(system.WindowRect(0, rect));
+  EXPECT_EQ(rect, (PixelRect{1, 2, 3, 4}));
+  EXPECT_EQ(system.WindowStyle(missing), 0u);
+  EXPECT_EQ(system.FindWindowByTitle("KaleidraForm", "no such title"), 0u);
+  EXPECT_EQ(system.FindWindowByTitle("", "no such title"), 0u);
+  system.SetWindowStyle(missing, kWindowStyleChild);
+  system.SetParentWindow(missing, missing);
+  system.MakeTopmost(missing);
+
+  HWND orphan = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+  system.SetParentWindow(reinterpret_cast<NativeWindow>(orphan), missing);
+  EXPECT_EQ(GetAncestor(orphan, GA_PARENT), GetDesktopWindow());
+  DestroyWindow(orphan);
+}
+
+TEST(WindowSystem, ModulePathIsTheWholePath) {
+  const std::string path = Win32WindowSystem().ModulePath();
+  EXPECT_TRUE(path.ends_with("\\win32_forms_test.exe")) << path;
+  EXPECT_EQ(GetFileAttributesW(Widen(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
 TEST(CommandLine, ArgumentsFollowTheProgramNameAndOneBlank) {
