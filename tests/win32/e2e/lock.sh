@@ -54,7 +54,11 @@ tool info SCREEN >/dev/null && fail "a saver runs again after the right password
 [ "$(store_get KIDOU)" != 1 ] || fail "KIDOU is 1 after an unlocked end"
 pass "the right password and Enter end the run and start nothing"
 
-start_scr /s
+# The relaunch names the program file itself, so a path with blanks starts the same file.
+blank_dir=$(mktemp -d)/"program files"
+mkdir -p "$blank_dir"
+cp "$SCR" "$blank_dir/Kaleidra.scr"
+SCR=$blank_dir/Kaleidra.scr start_scr /s
 saver=$started
 wait_window SCREEN 20 || fail "no window SCREEN"
 sleep 1
@@ -62,10 +66,12 @@ seen=$(tool close SCREEN 8 | tr '\n' ' ')
 wait_exit "$saver" 10 || fail "WM_CLOSE did not end the locked saver"
 [[ $seen == *"KIDOU 1 KIDOU 0"* ]] || fail "KIDOU went: $seen"
 wait_window SCREEN 20 || fail "no new saver after WM_CLOSE"
-pass "WM_CLOSE starts a new saver; KIDOU is 1 until it starts, then 0"
+pgrep -f "program files.Kaleidra.scr /S /G" >/dev/null || fail "the new saver is not the same program file"
+pass "WM_CLOSE starts the same file again with /S /G; KIDOU is 1 until it starts, then 0"
 
 unlock
 xdotool type --delay 30 "$password"
 xdotool key Return
 wait_no_window SCREEN 20 || fail "the relaunched saver did not unlock"
+rm -rf "$(dirname "$blank_dir")"
 pass "the relaunched saver asks for the password and ends with it"
