@@ -7,6 +7,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,9 @@ void Require(bool condition) {
 constexpr std::array kKeys = {SettingKey::MODE, SettingKey::SYURUI,         SettingKey::PASW_SET,
                               SettingKey::PASW, SettingKey::SENTAKU_COLORN, SettingKey::KIDOU};
 constexpr int kMaxInputs = 24;
+// Two batches at most: enough for every state a timer event changes, while painting, which no
+// input here steers beyond its mode and colour, does not eat the fuzzing time.
+constexpr int kMaxTimeMs = 15000;
 
 void CheckCommandLineParts(const std::string& commandLine) {
   // Two characters of UTF-8, however many bytes they take, straight after the blanks.
@@ -73,6 +77,7 @@ struct Session {
   HeadlessBackend& backend;
   NativeWindow host;
   int inputsLeft = kMaxInputs;
+  int timeLeftMs = kMaxTimeMs;
   std::vector<std::string> typedIntoUnlock{""};
 };
 
@@ -110,8 +115,11 @@ void OneInput(Session& session) {
     }
     case 5:
       return forms.CloseFromOutside(window);
-    case 6:
-      return forms.AdvanceTime(input.ConsumeIntegralInRange(0, 8000));
+    case 6: {
+      const int ms = input.ConsumeIntegralInRange(0, std::min(8000, session.timeLeftMs));
+      session.timeLeftMs -= ms;
+      return forms.AdvanceTime(ms);
+    }
     case 7:
       return windows.DestroyForeignWindow(session.host);
     case 8:
