@@ -6,7 +6,6 @@
 
 #include <array>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +40,7 @@ const HostileText kTexts[] = {
     {"letters", "abc", 0, kBlue, true},
     {"full-width digits", "５１", 0, kBlue, true},
     {"100,000 characters", std::string(99998, '0') + "51", 1, 51, false},
-    {"NUL inside",
-     std::string("5\0"
-                 "1",
-                 3),
-     0, kBlue, true},
+    {"NUL inside", std::string{'5', '\0', '1'}, 0, kBlue, true},
     {"line break", "51\n", 0, kBlue, true},
 };
 
@@ -75,7 +70,7 @@ Store ExpectedAfter(Kind kind, Store store, const std::string& key, const Hostil
   return store;
 }
 
-struct HostileRun : ProgramRun {
+struct HostileRun : robustness::WithRecordingPrimitives, ProgramRun {
   HostileRun(Kind kind, const char* key, const HostileText& hostile)
       : ProgramRun(CommandLineOf(kind), primitives), kind(kind), key(key), hostile(hostile) {
     before = Baseline(kind);
@@ -106,7 +101,6 @@ struct HostileRun : ProgramRun {
   bool Is(const char* name) const { return std::string_view(key) == name; }
 
   static constexpr NativeWindow kPreviewHost = 77777;
-  robustness::RecordingPrimitives primitives;
   Kind kind;
   const char* key;
   const HostileText& hostile;

@@ -50,4 +50,9 @@ class RecordingPrimitives final : public PasswordPrimitives {
   unsigned counter_ = 0;
 };
 
+// A base that holds the primitives, so that they exist before a run that is handed them.
+struct WithRecordingPrimitives {
+  RecordingPrimitives primitives;
+};
+
 }  // namespace kaleidra::robustness

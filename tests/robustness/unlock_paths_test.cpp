@@ -20,7 +20,7 @@ constexpr int kEnter = 13;
 constexpr int kEsc = 27;
 constexpr const char* kPassword = "Mond Licht 7";
 
-struct LockedSaver : ProgramRun {
+struct LockedSaver : robustness::WithRecordingPrimitives, ProgramRun {
   LockedSaver() : ProgramRun("/s", primitives) {
     backend.store.Set("PASW_SET", "1");
     backend.store.Set("PASW", MakePasswordVerifier(kPassword, primitives));
@@ -33,7 +33,6 @@ struct LockedSaver : ProgramRun {
     forms().Type("Form4", "Text1", text);
     forms().KeyDown("Form4", kEnter);
   }
-  robustness::RecordingPrimitives primitives;
 };
 
 struct Attempt {
