@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows test scripts. Gives every Wine command one Xvfb display, one prefix
 # inside the build tree and one wineserver, and cleans them up by their process ids.
 #   wine_env_start <build dir>   sets WINEPREFIX, DISPLAY, starts Xvfb and the wineserver

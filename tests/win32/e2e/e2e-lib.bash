@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the end-to-end scripts. scripts/test-windows sets WINE, SCR (Kaleidra.scr), TOOL
 # (e2e_tool.exe), RENDER (the Linux kaleidra-render), ARTIFACTS, and the Wine environment.
 set -uo pipefail

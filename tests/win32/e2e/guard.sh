@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The single-copy guard: beside another saver's SCREEN in front, /s ends at once; /s /G runs.
+# shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset

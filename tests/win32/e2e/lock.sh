@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The lock: a password registered in the settings dialog, the unlock dialog, a wrong and a right
 # password, and the relaunch of a locked saver that is closed from outside.
+# shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 
 password=kaleido7

@@ -2,6 +2,7 @@
 # /p <hwnd>: a host window of our own; the preview becomes its child, sized to it, and the run
 # ends when the host window is destroyed. Wine shows no pixels of another process's child, so
 # the window tree and the lifetime are what is checked.
+# shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset

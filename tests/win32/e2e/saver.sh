@@ -2,6 +2,7 @@
 # /s: a black, topmost "SCREEN" over the whole screen, the first batch equal to kaleidra-render's
 # (Wine hands no other process the pointer's picture: win32_forms_test checks it is invisible),
 # and a key that ends the run.
+# shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset

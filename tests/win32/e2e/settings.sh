@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # /c: the settings dialog stores what the user clicks, opens the version dialog at its top-right
 # corner, and 終了 closes both.
+# shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset
@@ -40,7 +41,7 @@ pass "登録 stores a verifier"
 click "設定" "バージョン"
 version="Kaleidraのﾊﾞｰｼﾞｮﾝ情報"
 wait_window "$version" 10 || fail "バージョン opened no version dialog"
-read -r _ vl vt vr vb < <(tool info "$version" | grep '^rect')
+read -r _ vl vt vr _ < <(tool info "$version" | grep '^rect')
 ((vr == r && vt == t)) || fail "the version dialog is at $vl,$vt-$vr, settings at $l,$t-$r"
 tool info "$version" | grep -q "text Kaleidra　Ｖｅｒｓｉｏｎ　２．０３" || fail "no version text"
 pass "バージョン opens the version dialog at the top-right corner"
