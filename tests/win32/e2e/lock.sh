@@ -39,6 +39,11 @@ unlock
 tool info Kaleidra | grep -qx "text パスワードを入力して下さい" || fail "the unlock dialog lacks its prompt"
 pass "a key brings up the unlock dialog"
 
+xdotool key Escape
+sleep 1
+tool info Kaleidra >/dev/null || fail "Esc closed the unlock dialog"
+pass "Esc does nothing"
+
 xdotool type --delay 30 wrong
 xdotool key Return
 wait_window "エラー" 10 || fail "a wrong password showed no error"
