@@ -4,8 +4,27 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "platform/types.h"
 
 namespace kaleidra::raster {
+
+// The smallest rectangle holding a polygon's points, edges included.
+struct Box {
+  std::int32_t left, top, right, bottom;
+};
+
+inline Box BoxAround(const Point (&points)[6]) {
+  Box box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const Point& point : points) {
+    box.left = std::min(box.left, point.x);
+    box.top = std::min(box.top, point.y);
+    box.right = std::max(box.right, point.x);
+    box.bottom = std::max(box.bottom, point.y);
+  }
+  return box;
+}
 
 struct PixelGrid {
   std::uint32_t* pixels = nullptr;
@@ -18,13 +37,38 @@ struct PixelGrid {
     const std::int64_t right = std::min<std::int64_t>(x1, width);
     if (left >= right) return;
     std::uint32_t* row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    std::fill(row + left, row + right, pixel);
+    FillSpan(row + left, row + right, pixel);
   }
 
   void Plot(std::int64_t x, std::int64_t y, std::uint32_t pixel) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
            static_cast<std::size_t>(x)] = pixel;
+  }
+
+  // Paints [first, last), which is not empty. Spans are short and of every length, so a loop of
+  // single pixels would mispredict its exit on nearly every row; blocks of four that may overlap
+  // (painting a pixel twice changes nothing) need a branch only per eight pixels.
+  static void FillSpan(std::uint32_t* first, std::uint32_t* last, std::uint32_t pixel) {
+    const std::ptrdiff_t length = last - first;
+    if (length < 4) {
+      first[0] = pixel;
+      first[length / 2] = pixel;
+      last[-1] = pixel;
+      return;
+    }
+    const std::uint32_t block[4] = {pixel, pixel, pixel, pixel};
+    if (length <= 8) {
+      std::memcpy(first, block, sizeof block);
+      std::memcpy(last - 4, block, sizeof block);
+      return;
+    }
+    for (; last - first > 8; first += 8) {
+      std::memcpy(first, block, sizeof block);
+      std::memcpy(first + 4, block, sizeof block);
+    }
+    std::memcpy(last - 8, block, sizeof block);
+    std::memcpy(last - 4, block, sizeof block);
   }
 };
 
