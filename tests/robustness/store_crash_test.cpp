@@ -168,5 +168,21 @@ TEST(StoreCrash, KilledWritersLeaveNoPileOfTemporaryFiles) {
   fs::remove_all(dir);
 }
 
+// Cleaning up after killed writers must not take files of the user's own that happen to sit
+// beside the settings.
+TEST(StoreCrash, ClearingLeftoversKeepsTheUsersOwnFiles) {
+  const fs::path dir = NewDirectory();
+  ASSERT_FALSE(dir.empty());
+  IniSettingsStore store(dir);
+  store.Write("Kaleidra", "Startup", "MODE", "51");
+  const fs::path kept[] = {dir / "Kaleidra" / "Kaleidra.ini.backup",
+                           dir / "Kaleidra" / "Kaleidra.ini.2026-1",
+                           dir / "Kaleidra" / "notes.txt"};
+  for (const fs::path& file : kept) std::ofstream(file) << "mine\n";
+  store.Write("Kaleidra", "Startup", "MODE", "52");
+  for (const fs::path& file : kept) EXPECT_EQ(FileText(file), "mine\n") << file;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kaleidra
