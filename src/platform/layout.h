@@ -23,6 +23,24 @@ enum class ControlKind {
   Timer,         // invisible; fires Timer(name) every `interval` ms while enabled
 };
 
+// Whether a control of this kind can hold the keyboard focus.
+constexpr bool TakesFocus(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::PictureBox:
+    case ControlKind::TextBox:
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      return true;
+    case ControlKind::Image:
+    case ControlKind::Label:
+    case ControlKind::Frame:
+    case ControlKind::Timer:
+      return false;
+  }
+  return false;
+}
+
 enum class Border { None, FixedSingle, Sizable };
 
 // The pictures stored with the program.

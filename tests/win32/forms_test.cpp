@@ -116,21 +116,21 @@ TEST_F(FormsTest, GeometryComesFromTwipsAtTheScreensTwipsPerPixel) {
   const ScreenMetrics screen = CurrentScreen();
   RECT client = {};
   GetClientRect(reinterpret_cast<HWND>(window->Handle()), &client);
-  EXPECT_EQ(client.right, ToPixels(5400, screen.twipsPerPixelX));
-  EXPECT_EQ(client.bottom, ToPixels(2700, screen.twipsPerPixelY));
+  EXPECT_EQ(client.right, TwipsToPixels(5400, screen.twipsPerPixelX));
+  EXPECT_EQ(client.bottom, TwipsToPixels(2700, screen.twipsPerPixelY));
   // A control in a frame is placed relative to the frame.
   RECT option = {};
   GetWindowRect(Control(L"二"), &option);
   MapWindowPoints(nullptr, reinterpret_cast<HWND>(window->Handle()),
                   reinterpret_cast<POINT*>(&option), 2);
-  EXPECT_EQ(option.left, ToPixels(450, screen.twipsPerPixelX));
-  EXPECT_EQ(option.top, ToPixels(900, screen.twipsPerPixelY));
+  EXPECT_EQ(option.left, TwipsToPixels(450, screen.twipsPerPixelX));
+  EXPECT_EQ(option.top, TwipsToPixels(900, screen.twipsPerPixelY));
 
   window->SetGeometry({1500, 1200, 6000, 4500});
   const TwipsRect geometry = window->Geometry();
   EXPECT_NEAR(geometry.left, 1500, screen.twipsPerPixelX);
   EXPECT_NEAR(geometry.width, 6000, screen.twipsPerPixelX);
-  EXPECT_EQ(window->Surface("Picture1").Width(), ToPixels(1500, screen.twipsPerPixelX));
+  EXPECT_EQ(window->Surface("Picture1").Width(), TwipsToPixels(1500, screen.twipsPerPixelX));
 }
 
 TEST_F(FormsTest, ValuesSetFromCodeRaiseNoEvent) {

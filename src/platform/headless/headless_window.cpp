@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/headless/headless_forms.h"
+#include "platform/twips.h"
 
 namespace kaleidra {
 namespace {
@@ -41,27 +42,8 @@ TwipsRect WithoutNegativeSize(TwipsRect rect) {
 }
 
 int SurfaceSide(double twips, double twipsPerPixel) {
-  if (!(twipsPerPixel > 0)) return 0;
-  const double pixels = std::nearbyint(twips / twipsPerPixel);
-  if (!(pixels > 0)) return 0;
-  return static_cast<int>(std::min<double>(pixels, HeadlessWindow::kMaxSurfaceSide));
-}
-
-bool TakesFocus(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::PictureBox:
-    case ControlKind::TextBox:
-    case ControlKind::Button:
-    case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-      return true;
-    case ControlKind::Image:
-    case ControlKind::Label:
-    case ControlKind::Frame:
-    case ControlKind::Timer:
-      return false;
-  }
-  return false;
+  const int pixels = TwipsToPixels(twips, twipsPerPixel);
+  return pixels > 0 ? std::min(pixels, HeadlessWindow::kMaxSurfaceSide) : 0;
 }
 
 }  // namespace

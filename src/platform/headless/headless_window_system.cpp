@@ -3,19 +3,13 @@
 #include <cmath>
 
 #include "platform/headless/headless_forms.h"
+#include "platform/twips.h"
 
 namespace kaleidra {
 namespace {
 
 // Deep enough for any real chain of windows; it only guards against a chain we could not build.
 constexpr int kMaxParentDepth = 64;
-
-std::int32_t Pixels(double twips, double twipsPerPixel) {
-  if (!(twipsPerPixel > 0)) return 0;
-  const double pixels = std::nearbyint(twips / twipsPerPixel);
-  if (!(pixels > -2147483648.0 && pixels < 2147483647.0)) return 0;
-  return static_cast<std::int32_t>(pixels);
-}
 
 }  // namespace
 
@@ -70,10 +64,10 @@ bool HeadlessWindowSystem::WindowRectWithin(NativeWindow window, PixelRect& rect
   if (ours->Parent() != 0 && !WindowRectWithin(ours->Parent(), origin, depth + 1)) origin = {};
   const TwipsRect geometry = ours->Geometry();
   const ScreenMetrics screen = Screen();
-  const std::int32_t left = origin.left + Pixels(geometry.left, screen.twipsPerPixelX);
-  const std::int32_t top = origin.top + Pixels(geometry.top, screen.twipsPerPixelY);
-  rect = {left, top, left + Pixels(geometry.width, screen.twipsPerPixelX),
-          top + Pixels(geometry.height, screen.twipsPerPixelY)};
+  const std::int32_t left = origin.left + TwipsToPixels(geometry.left, screen.twipsPerPixelX);
+  const std::int32_t top = origin.top + TwipsToPixels(geometry.top, screen.twipsPerPixelY);
+  rect = {left, top, left + TwipsToPixels(geometry.width, screen.twipsPerPixelX),
+          top + TwipsToPixels(geometry.height, screen.twipsPerPixelY)};
   return true;
 }
 

@@ -69,19 +69,6 @@ QWidget* CreateBare(const ControlLayout& layout, QWidget* parent) {
   return nullptr;
 }
 
-bool TakesFocus(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::PictureBox:
-    case ControlKind::TextBox:
-    case ControlKind::Button:
-    case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 PictureBoxWidget::PictureBoxWidget(const ControlLayout& layout, QWidget* parent)

@@ -115,11 +115,4 @@ ScreenMetrics QtScreen() {
   return metrics;
 }
 
-int TwipsToPixels(double twips, double twipsPerPixel) {
-  const double pixels = std::nearbyint(twips / twipsPerPixel);
-  // A strange value from a hand-edited setting must not overflow a widget's geometry.
-  if (!(pixels > -1e6)) return pixels < 0 ? -1000000 : 0;
-  return pixels < 1e6 ? static_cast<int>(pixels) : 1000000;
-}
-
 }  // namespace kaleidra

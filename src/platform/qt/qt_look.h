@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "platform/layout.h"
+#include "platform/twips.h"
 #include "platform/window_system.h"
 
 class QApplication;
@@ -26,6 +27,5 @@ Colour ColourOf(const QColor& colour);
 
 // The primary screen: its size in twips and the twips per pixel (1440 / logical DPI).
 ScreenMetrics QtScreen();
-int TwipsToPixels(double twips, double twipsPerPixel);
 
 }  // namespace kaleidra

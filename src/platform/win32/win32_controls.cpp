@@ -18,11 +18,6 @@ namespace {
 // The toolkit's default font when a layout names none: the Japanese UI font of its time.
 constexpr Font kDefaultFont = {"ＭＳ Ｐゴシック", 9, kShiftJisCharset};
 
-bool TakesFocus(ControlKind kind) {
-  return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
-         kind == ControlKind::OptionButton || kind == ControlKind::TextBox;
-}
-
 // Focusable controls in tab order come first, so that the child order is the tab order;
 // frames come last, below the controls they hold, so that they never cover them.
 int CreationRank(const ControlLayout& layout) {
@@ -155,12 +150,12 @@ TwipsRect Win32Window::ContainerOrigin(std::string_view container) const {
 void Win32Window::PlaceControl(const Control& control) {
   if (!control.hwnd) return;
   const TwipsRect origin = ContainerOrigin(control.layout->container);
-  MoveWindow(control.hwnd, ToPixels(origin.left + control.rect.left, twipsX_),
-             ToPixels(origin.top + control.rect.top, twipsY_),
-             ToPixels(control.rect.width, twipsX_), ToPixels(control.rect.height, twipsY_), TRUE);
+  MoveWindow(control.hwnd, TwipsToPixels(origin.left + control.rect.left, twipsX_),
+             TwipsToPixels(origin.top + control.rect.top, twipsY_),
+             TwipsToPixels(control.rect.width, twipsX_), TwipsToPixels(control.rect.height, twipsY_), TRUE);
   if (control.surface) {
-    control.surface->Resize(ToPixels(control.rect.width, twipsX_),
-                            ToPixels(control.rect.height, twipsY_));
+    control.surface->Resize(TwipsToPixels(control.rect.width, twipsX_),
+                            TwipsToPixels(control.rect.height, twipsY_));
   }
 }
 

@@ -92,8 +92,8 @@ Win32Window::~Win32Window() {
 void Win32Window::CreateNativeWindow() {
   const DWORD style = FormStyle(layout_);
   const DWORD exStyle = FormExStyle(layout_);
-  RECT outer = {0, 0, ToPixels(layout_.clientWidth, twipsX_),
-                ToPixels(layout_.clientHeight, twipsY_)};
+  RECT outer = {0, 0, TwipsToPixels(layout_.clientWidth, twipsX_),
+                TwipsToPixels(layout_.clientHeight, twipsY_)};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
   hwnd_ = CreateWindowExW(exStyle, kFormClass, Widen(layout_.caption).c_str(), style, 0, 0,
                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
@@ -155,8 +155,8 @@ TwipsRect Win32Window::Geometry() const {
 
 void Win32Window::SetGeometry(const TwipsRect& rect) {
   if (!hwnd_) return;
-  SetWindowPos(hwnd_, nullptr, ToPixels(rect.left, twipsX_), ToPixels(rect.top, twipsY_),
-               ToPixels(rect.width, twipsX_), ToPixels(rect.height, twipsY_),
+  SetWindowPos(hwnd_, nullptr, TwipsToPixels(rect.left, twipsX_), TwipsToPixels(rect.top, twipsY_),
+               TwipsToPixels(rect.width, twipsX_), TwipsToPixels(rect.height, twipsY_),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -280,7 +280,7 @@ DrawingSurface& Win32Window::Surface(std::string_view name) {
   if (!control || control->layout->kind != ControlKind::PictureBox) return noSurface_;
   if (!control->surface) {
     control->surface = std::make_unique<GdiSurface>(
-        ToPixels(control->rect.width, twipsX_), ToPixels(control->rect.height, twipsY_),
+        TwipsToPixels(control->rect.width, twipsX_), TwipsToPixels(control->rect.height, twipsY_),
         control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     HWND target = control->hwnd;
     control->surface->OnChange([target] { InvalidateRect(target, nullptr, FALSE); });
