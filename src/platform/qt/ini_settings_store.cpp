@@ -61,17 +61,20 @@ bool EnsurePrivateDirectory(const std::filesystem::path& dir) {
   return false;
 }
 
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+// The temporary copy's name carries a marker of ours, so that clearing leftovers can never take
+// a file of the user's own that happens to sit beside the settings ("Kaleidra.ini.backup").
+constexpr std::string_view kTemporarySuffix = ".writing-XXXXXX";
 
 // A writer killed between making its temporary copy and the rename leaves the copy behind. Only
 // the holder of the lock makes one, so under the lock every copy there is is such a leftover.
 void RemoveLeftoverCopies(const std::filesystem::path& file) {
-  const std::string prefix = file.filename().string() + ".";
+  const std::string_view marker = kTemporarySuffix.substr(0, kTemporarySuffix.find('X'));
+  const std::string prefix = file.filename().string() + std::string(marker);
+  const std::size_t copyLength = file.filename().string().size() + kTemporarySuffix.size();
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() == prefix.size() + kTemporarySuffix.size() - 1 && name.starts_with(prefix) &&
-        entry.is_regular_file(error)) {
+    if (name.size() == copyLength && name.starts_with(prefix) && entry.is_regular_file(error)) {
       std::filesystem::remove(entry.path(), error);
     }
   }
