@@ -59,6 +59,27 @@ void PaintShapes(benchmark::State& state, const std::vector<SixPoints>& shapes) 
 }
 
 void ChipPolygons(benchmark::State& state) { PaintShapes(state, Shapes(4096, 0, 400, true)); }
+
+// The kaleidoscope mirrors and turns its chips and pushes some across the border: the outlines
+// in all eight orientations, a quarter of them reaching past an edge of the area.
+void TurnedChipPolygons(benchmark::State& state) {
+  std::mt19937 random(5);
+  std::vector<SixPoints> shapes = Shapes(4096, 0, 400, true);
+  for (SixPoints& shape : shapes) {
+    const std::uint32_t turn = random();
+    const Point origin = shape.points[0];
+    const Point seed{static_cast<std::int32_t>(random() % 473) - 20,
+                     static_cast<std::int32_t>(random() % 420) - 20};
+    for (Point& point : shape.points) {
+      Point offset{point.x - origin.x, point.y - origin.y};
+      if (turn & 1) offset = Point{offset.y, offset.x};
+      if (turn & 2) offset.x = -offset.x;
+      if (turn & 4) offset.y = -offset.y;
+      point = Point{seed.x + offset.x, seed.y + offset.y};
+    }
+  }
+  PaintShapes(state, shapes);
+}
 void AreaSizedPolygons(benchmark::State& state) {
   PaintShapes(state, Shapes(4096, -100, 530, false));
 }
@@ -96,6 +117,7 @@ void ClearArea(benchmark::State& state) {
 }
 
 BENCHMARK(ChipPolygons);
+BENCHMARK(TurnedChipPolygons);
 BENCHMARK(ChipWithItsBrush);
 BENCHMARK(AreaSizedPolygons);
 BENCHMARK(PolygonsReaching3000Out);

@@ -49,14 +49,16 @@ class ExactRatio {
   std::int64_t Remainder() const { return remainder_; }
   std::int64_t Denominator() const { return den_; }
 
-  void Step() {
+  // Whether the remainder carried, that is the quotient grew by one more than StepQuotient().
+  bool Step() {
     quotient_ += stepQuotient_;
     remainder_ += stepRemainder_;
-    if (remainder_ >= den_) {
-      remainder_ -= den_;
-      ++quotient_;
-    }
+    if (remainder_ < den_) return false;
+    remainder_ -= den_;
+    ++quotient_;
+    return true;
   }
+  std::int64_t StepQuotient() const { return stepQuotient_; }
 
   // The same without a branch, for walks whose carries follow no pattern a predictor learns.
   // Taken as unsigned, r + step - den wraps round to a huge number exactly when it is negative,

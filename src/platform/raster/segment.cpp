@@ -48,14 +48,18 @@ void Walk(const PixelGrid& grid, Point from, Point to, std::uint32_t pixel) {
   // Nearest to step * minorDelta / length, an exact half rounding down: with r the remainder of
   // step * minorDelta, one more exactly when 2r > length, that is r + (length - 1) / 2 >= length.
   ExactRatio minorAt(minorDelta, length, firstStep, (length - 1) / 2, minorStart);
-  std::int64_t majorIndex = (majorStart + direction * firstStep) * majorUnit;
-  const std::int64_t majorStride = direction * majorUnit;
-  for (std::int64_t step = firstStep; step < endStep; ++step, minorAt.Step()) {
-    const std::int64_t at = minorAt.Quotient();
-    if (!kClip || static_cast<std::uint64_t>(at) < static_cast<std::uint64_t>(minorSize)) {
-      grid.pixels[majorIndex + at * minorUnit] = pixel;
+  // The pixel's index follows the walk: one major pixel and the quotient's steps along the minor
+  // axis, so that a step adds instead of multiplying.
+  std::int64_t index =
+      (majorStart + direction * firstStep) * majorUnit + minorAt.Quotient() * minorUnit;
+  const std::int64_t stride = direction * majorUnit + minorAt.StepQuotient() * minorUnit;
+  for (std::int64_t step = firstStep; step < endStep; ++step) {
+    if (!kClip ||
+        static_cast<std::uint64_t>(minorAt.Quotient()) < static_cast<std::uint64_t>(minorSize)) {
+      grid.pixels[index] = pixel;
     }
-    majorIndex += majorStride;
+    index += stride;
+    if (minorAt.Step()) index += minorUnit;
   }
 }
 
