@@ -40,12 +40,6 @@ struct PixelGrid {
     FillSpan(row + left, row + right, pixel);
   }
 
-  void Plot(std::int64_t x, std::int64_t y, std::uint32_t pixel) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-           static_cast<std::size_t>(x)] = pixel;
-  }
-
   // Paints [first, last), which is not empty. Spans are short and of every length, so a loop of
   // single pixels would mispredict its exit on nearly every row; blocks of four that may overlap
   // (painting a pixel twice changes nothing) need a branch only per eight pixels.
