@@ -12,10 +12,10 @@
 namespace kaleidra {
 
 enum class ControlKind {
-  PictureBox,    // a drawing area when it has a DrawingSurface (Window::Surface)
-  Image,         // shows a stored picture
+  PictureBox,  // a drawing area when it has a DrawingSurface (Window::Surface)
+  Image,       // shows a stored picture
   Label,
-  TextBox,       // one line
+  TextBox,  // one line
   Button,
   CheckBox,      // value 0 clear, 1 ticked
   OptionButton,  // value 1 selected; selecting one clears the others of its container
@@ -46,10 +46,10 @@ enum class Border { None, FixedSingle, Sizable };
 // The pictures stored with the program.
 enum class Picture {
   None,
-  Black54x37,        // a 54 x 37 bitmap, every pixel black
-  TransparentIcon,   // a 32 x 32 icon, every pixel transparent: the invisible pointer
-  ProgramIcon,       // 32 x 32, 16 colours
-  Preview,           // 132 x 123, 256 colours: a frame of the kaleidoscope
+  Black54x37,       // a 54 x 37 bitmap, every pixel black
+  TransparentIcon,  // a 32 x 32 icon, every pixel transparent: the invisible pointer
+  ProgramIcon,      // 32 x 32, 16 colours
+  Preview,          // 132 x 123, 256 colours: a frame of the kaleidoscope
 };
 
 // face empty: the toolkit's default font. charset 128 is the Japanese (Shift JIS) set.
@@ -64,35 +64,35 @@ inline constexpr int kShiftJisCharset = 128;
 struct ControlLayout {
   std::string_view name;
   ControlKind kind;
-  std::string_view caption = {};     // UTF-8; a text box's initial text
-  TwipsRect rect = {};               // relative to the container's client area
-  std::string_view container = {};   // "" for the window itself, else a Frame's name
-  int tabIndex = -1;                 // keyboard focus order; -1: not in it
+  std::string_view caption = {};    // UTF-8; a text box's initial text
+  TwipsRect rect = {};              // relative to the container's client area
+  std::string_view container = {};  // "" for the window itself, else a Frame's name
+  int tabIndex = -1;                // keyboard focus order; -1: not in it
   bool visible = true;
   bool enabled = true;
   Font font = {};
   std::optional<Colour> foreColour = {};
   std::optional<Colour> backColour = {};
-  bool masked = false;               // text box: every character shows as '*'
-  bool border = false;               // a single border around an image or picture box
+  bool masked = false;  // text box: every character shows as '*'
+  bool border = false;  // a single border around an image or picture box
   Picture picture = Picture::None;
-  bool stretch = false;              // image: the picture is stretched to the control's size
-  bool autoSize = false;             // sized to its picture (picture box) or text (label)
-  int interval = 0;                  // timer, in ms
+  bool stretch = false;   // image: the picture is stretched to the control's size
+  bool autoSize = false;  // sized to its picture (picture box) or text (label)
+  int interval = 0;       // timer, in ms
 };
 
 struct WindowLayout {
   std::string_view name;
   std::string_view caption;
   Border border = Border::FixedSingle;
-  bool controlBox = true;    // system menu and close box
+  bool controlBox = true;  // system menu and close box
   bool minButton = false;
   bool maxButton = false;
   bool maximised = false;
   bool showInTaskbar = true;
-  bool keyPreview = false;   // key presses reach the window before the focused control
-  double clientWidth = 0;    // twips
-  double clientHeight = 0;   // twips
+  bool keyPreview = false;  // key presses reach the window before the focused control
+  double clientWidth = 0;   // twips
+  double clientHeight = 0;  // twips
   std::optional<Colour> backColour = {};
   Picture icon = Picture::ProgramIcon;
   std::span<const ControlLayout> controls;

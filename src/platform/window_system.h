@@ -50,7 +50,8 @@ class WindowSystem {
   virtual Colour ChooseColour(Colour held) = 0;
   // Starts the program file directly (never through a shell), in a normal window that takes
   // the focus. A failure is not reported.
-  virtual void StartProcess(const std::string& program, const std::vector<std::string>& arguments) = 0;
+  virtual void StartProcess(const std::string& program,
+                            const std::vector<std::string>& arguments) = 0;
   // Handles queued events, input and painting, then returns. Any handler may run, including
   // one that unloads the window whose code called this.
   virtual void DoEvents() = 0;

@@ -16,9 +16,9 @@ struct RunState {
   std::int64_t SaverTop = 0;
   std::int64_t SaverWidth = 0;
   std::int64_t SaverHeight = 0;
-  bool ExitApproved = false;       // the run may end without a relaunch
-  bool SkipFirstInput = false;     // the next key press or real mouse move is swallowed
-  double LastMouseX = 0;           // the last mouse position taken as real, twips
+  bool ExitApproved = false;    // the run may end without a relaunch
+  bool SkipFirstInput = false;  // the next key press or real mouse move is swallowed
+  double LastMouseX = 0;        // the last mouse position taken as real, twips
   double LastMouseY = 0;
 };
 

@@ -152,7 +152,8 @@ void Win32Window::PlaceControl(const Control& control) {
   const TwipsRect origin = ContainerOrigin(control.layout->container);
   MoveWindow(control.hwnd, TwipsToPixels(origin.left + control.rect.left, twipsX_),
              TwipsToPixels(origin.top + control.rect.top, twipsY_),
-             TwipsToPixels(control.rect.width, twipsX_), TwipsToPixels(control.rect.height, twipsY_), TRUE);
+             TwipsToPixels(control.rect.width, twipsX_),
+             TwipsToPixels(control.rect.height, twipsY_), TRUE);
   if (control.surface) {
     control.surface->Resize(TwipsToPixels(control.rect.width, twipsX_),
                             TwipsToPixels(control.rect.height, twipsY_));
