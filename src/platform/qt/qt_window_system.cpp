@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <system_error>
@@ -20,6 +21,17 @@ namespace {
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Runs a modal dialog and gives the keyboard back to the window that had it. Without a window
+// manager (a bare X server) nobody else would, and the unlock dialog could not be typed into
+// again after its wrong-password message.
+template <typename Dialog>
+auto RunModal(Dialog dialog) {
+  const QPointer<QWidget> returnTo = QApplication::activeWindow();
+  auto result = dialog();
+  if (returnTo) returnTo->activateWindow();
+  return result;
 }
 
 }  // namespace
@@ -141,11 +153,11 @@ void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view titl
   box.setWindowIcon(ProgramIcon());
   // Above the saver, which stays above everything else.
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.exec();
+  RunModal([&box] { return box.exec(); });
 }
 
 Colour QtWindowSystem::ChooseColour(Colour held) {
-  const QColor picked = QColorDialog::getColor(QtColour(held));
+  const QColor picked = RunModal([held] { return QColorDialog::getColor(QtColour(held)); });
   return picked.isValid() ? ColourOf(picked) : held;
 }
 
