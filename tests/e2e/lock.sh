@@ -33,7 +33,7 @@ wait_until 3 bash -c "! xdotool search --onlyvisible --name '^エラー\$' >/dev
 running "$KPID" || fail "a wrong password ended the run"
 has_window Kaleidra || fail "the unlock dialog closed after a wrong password"
 
-wait_until 3 focus_is "$UNLOCK" || xdotool windowfocus "$UNLOCK"
+wait_until 3 focus_is "$UNLOCK" || fail "the unlock dialog lost the keyboard after the message"
 xdotool type --delay 20 abc
 xdotool key Return
 expect_ends "$KPID" 3 "the right password"
