@@ -11,7 +11,13 @@ start_scr /s
 saver=$started
 wait_window SCREEN 20 || fail "no window SCREEN"
 started_at=$SECONDS
-info=$(tool info SCREEN)
+# The window exists from its load on; it is made topmost only as the last step of the set-up,
+# which a slow machine may not have reached yet.
+for _ in $(seq 1 20); do
+  info=$(tool info SCREEN)
+  grep -qx "topmost 1" <<<"$info" && break
+  sleep 0.25
+done
 grep -qx "rect 0 0 $width $height" <<<"$info" || fail "SCREEN does not cover the screen: $info"
 grep -qx "topmost 1" <<<"$info" || fail "SCREEN is not topmost"
 pass "SCREEN covers the ${width}x$height screen, topmost"
