@@ -55,7 +55,7 @@ void FillStore(FuzzedDataProvider& input, MemoryStore& store) {
   // Lock on and a verifier of a known password, often enough for the unlock to be reached.
   if (input.ConsumeBool()) {
     store.Set("PASW_SET", "1");
-    robustness::RecordingPrimitives primitives;
+    testing::RecordingPrimitives primitives;
     store.Set("PASW", MakePasswordVerifier(input.ConsumeRandomLengthString(8), primitives));
   }
 }
@@ -161,7 +161,7 @@ void CheckWrites(const MemoryStore& store, bool saverRun, bool colourWasMissing)
 }
 
 bool AnyMatches(const std::vector<std::string>& typed, const std::string& stored) {
-  robustness::RecordingPrimitives primitives;
+  testing::RecordingPrimitives primitives;
   for (const std::string& text : typed) {
     if (PasswordMatches(text, stored, primitives)) return true;
   }
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string commandLine = input.ConsumeRandomLengthString(64);
   CheckCommandLineParts(commandLine);
 
-  robustness::RecordingPrimitives primitives;
+  testing::RecordingPrimitives primitives;
   HeadlessBackend backend(primitives);
   backend.windows.SetCommandLine(commandLine);
   FillStore(input, backend.store);

@@ -20,7 +20,7 @@ void Require(bool condition) {
 }
 
 void CheckStored(const std::string& typed, const std::string& stored) {
-  robustness::RecordingPrimitives primitives;
+  testing::RecordingPrimitives primitives;
   const bool matches = PasswordMatches(typed, stored, primitives);
   if (primitives.calls == 0) {
     const std::string& plain = stored == kMissingSetting ? std::string() : stored;
@@ -34,7 +34,7 @@ void CheckStored(const std::string& typed, const std::string& stored) {
 }
 
 void CheckFreshVerifier(const std::string& password, const std::string& other) {
-  robustness::RecordingPrimitives primitives;
+  testing::RecordingPrimitives primitives;
   const std::string verifier = MakePasswordVerifier(password, primitives);
   Require(PasswordMatches(password, verifier, primitives));
   Require(!PasswordMatches(password + "x", verifier, primitives));

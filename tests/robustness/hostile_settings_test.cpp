@@ -70,7 +70,7 @@ Store ExpectedAfter(Kind kind, Store store, const std::string& key, const Hostil
   return store;
 }
 
-struct HostileRun : robustness::WithRecordingPrimitives, ProgramRun {
+struct HostileRun : testing::WithRecordingPrimitives, ProgramRun {
   HostileRun(Kind kind, const char* key, const HostileText& hostile)
       : ProgramRun(CommandLineOf(kind), primitives), kind(kind), key(key), hostile(hostile) {
     before = Baseline(kind);
@@ -216,7 +216,7 @@ TEST(HostileSettings, AMalformedVerifierIsThePlainTextPasswordItIs) {
   };
   for (const std::string& stored : malformed) {
     SCOPED_TRACE(stored);
-    robustness::RecordingPrimitives primitives;
+    testing::RecordingPrimitives primitives;
     ProgramRun run("/s", primitives);
     run.backend.store.Set("PASW_SET", "1");
     run.backend.store.Set("PASW", stored);
@@ -234,7 +234,7 @@ TEST(HostileSettings, AMalformedVerifierIsThePlainTextPasswordItIs) {
 }
 
 TEST(HostileSettings, AWellFormedVerifierIsCheckedAtItsOwnCost) {
-  robustness::RecordingPrimitives primitives;
+  testing::RecordingPrimitives primitives;
   ProgramRun run("/s", primitives);
   run.backend.store.Set("PASW_SET", "1");
   run.backend.store.Set("PASW", MakePasswordVerifier("pass", primitives));

@@ -34,7 +34,7 @@ std::string EverythingRecorded(const ProgramRun& run) {
 }
 
 TEST(Secrets, RegisteringStoresOnlyAVerifierAndEmptiesTheBox) {
-  robustness::RecordingPrimitives primitives;
+  testing::RecordingPrimitives primitives;
   ProgramRun run("/c", primitives);
   run.Start();
   for (const char* password : {kSecret, ""}) {
@@ -48,7 +48,7 @@ TEST(Secrets, RegisteringStoresOnlyAVerifierAndEmptiesTheBox) {
 }
 
 TEST(Secrets, CheckingNeverStoresShowsOrKeepsTheTypedText) {
-  robustness::RecordingPrimitives primitives;
+  testing::RecordingPrimitives primitives;
   ProgramRun run("/s", primitives);
   run.backend.store.Set("PASW_SET", "1");
   run.backend.store.Set("PASW", "plain old");

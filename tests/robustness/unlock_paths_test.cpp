@@ -20,7 +20,7 @@ constexpr int kEnter = 13;
 constexpr int kEsc = 27;
 constexpr const char* kPassword = "Mond Licht 7";
 
-struct LockedSaver : robustness::WithRecordingPrimitives, ProgramRun {
+struct LockedSaver : testing::WithRecordingPrimitives, ProgramRun {
   LockedSaver() : ProgramRun("/s", primitives) {
     backend.store.Set("PASW_SET", "1");
     backend.store.Set("PASW", MakePasswordVerifier(kPassword, primitives));

@@ -1,41 +1,18 @@
 #pragma once
 // One process of the program on the headless backend, from its command line to its end.
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/headless/headless_backend.h"
+#include "recording_primitives.h"
 #include "startup/program.h"
 
 namespace kaleidra::testing {
 
-// Stands in for PBKDF2 where a test is about the windows, not the hash: cheap and
-// deterministic, yet a different digest for every password and salt.
-class CheapPasswords final : public PasswordPrimitives {
- public:
-  void RandomBytes(std::span<std::uint8_t> out) override {
-    for (std::uint8_t& b : out) b = static_cast<std::uint8_t>(++counter_ * 37);
-  }
-  void Pbkdf2Sha256(std::string_view password, std::span<const std::uint8_t> salt,
-                    std::uint32_t iterations, std::span<std::uint8_t> out) override {
-    std::uint64_t h = 1469598103934665603ull ^ iterations;
-    auto mix = [&h](std::uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
-    for (char c : password) mix(static_cast<std::uint8_t>(c));
-    for (std::uint8_t b : salt) mix(b);
-    for (std::uint8_t& b : out) {
-      mix(0);
-      b = static_cast<std::uint8_t>(h >> 56);
-    }
-  }
-
- private:
-  unsigned counter_ = 0;
-};
-
-inline CheapPasswords& SharedCheapPasswords() {
-  static CheapPasswords passwords;
+// Stands in for PBKDF2 where a test is about the windows, not the hash.
+inline RecordingPrimitives& SharedCheapPasswords() {
+  static RecordingPrimitives passwords;
   return passwords;
 }
 

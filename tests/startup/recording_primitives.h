@@ -9,7 +9,7 @@
 
 #include "platform/password_primitives.h"
 
-namespace kaleidra::robustness {
+namespace kaleidra::testing {
 
 class RecordingPrimitives final : public PasswordPrimitives {
  public:
@@ -55,4 +55,4 @@ struct WithRecordingPrimitives {
   RecordingPrimitives primitives;
 };
 
-}  // namespace kaleidra::robustness
+}  // namespace kaleidra::testing
