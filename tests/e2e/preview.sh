@@ -17,14 +17,21 @@ preview_inside() {
     xwininfo -id "$PREVIEW" | grep -q 'Map State: IsViewable'
 }
 wait_until 5 preview_inside || fail "no preview inside the host window"
-read -r px py pw ph < <(geometry_of "$PREVIEW")
-read -r hx hy hw hh < <(geometry_of "$HOST")
-[ "$px $py $pw $ph" = "$hx $hy $hw $hh" ] || fail "preview at $px,$py ${pw}x$ph in host $hx,$hy ${hw}x$hh"
+# Mapped is not yet sized and painted on a busy machine: both get a moment.
+covers_host() {
+  read -r px py pw ph < <(geometry_of "$PREVIEW")
+  read -r hx hy hw hh < <(geometry_of "$HOST")
+  [ "$px $py $pw $ph" = "$hx $hy $hw $hh" ]
+}
+wait_until 5 covers_host || fail "preview at $px,$py ${pw}x$ph in host $hx,$hy ${hw}x$hh"
 mkdir -p "$E2E_ARTIFACTS"
-import -window root "$E2E_ARTIFACTS/preview.png"
 # The stretched picture shows: the host's area is not one flat colour.
-colours=$(convert "$E2E_ARTIFACTS/preview.png" -crop "${pw}x$ph+$px+$py" -unique-colors -format '%w' info:)
-[ "$colours" -gt 2 ] || fail "the preview shows $colours colours"
+picture_shows() {
+  import -window root "$E2E_ARTIFACTS/preview.png"
+  colours=$(convert "$E2E_ARTIFACTS/preview.png" -crop "${pw}x$ph+$px+$py" -unique-colors -format '%w' info:)
+  [ "$colours" -gt 2 ]
+}
+wait_until 5 picture_shows || fail "the preview shows $colours colours"
 
 kill "$HOST_PID"
 expect_ends "$KPID" 5 "the host window was destroyed"
