@@ -63,6 +63,9 @@ class Window {
   virtual TwipsRect Geometry() const = 0;
   virtual void SetGeometry(const TwipsRect& rect) = 0;
   virtual void SetMousePointer(MousePointer pointer) = 0;
+  // For a window that holds the screen: with the lock on it takes the screen and the input back
+  // from anything but this process's own windows, and never lets a desktop show.
+  virtual void SetLocked(bool /*locked*/) {}
 
   // Controls, by the names of the layout. An unknown name is ignored (reads give empty values).
   virtual TwipsRect ControlGeometry(std::string_view control) const = 0;

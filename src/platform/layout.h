@@ -91,6 +91,9 @@ struct WindowLayout {
   bool maximised = false;
   bool showInTaskbar = true;
   bool keyPreview = false;  // key presses reach the window before the focused control
+  // The saver: covers every monitor above every other window and holds the keyboard and the
+  // pointer while it is shown; the drawing area is centred on the primary monitor.
+  bool holdsScreen = false;
   double clientWidth = 0;   // twips
   double clientHeight = 0;  // twips
   std::optional<Colour> backColour = {};

@@ -73,6 +73,7 @@ constexpr WindowLayout kLayout = {
     .maximised = true,
     .showInTaskbar = false,
     .keyPreview = true,
+    .holdsScreen = true,
     .backColour = kBlack,
     .controls = kControls,
 };
@@ -142,6 +143,7 @@ bool Form1::ClearAndPump(DrawingSurface& area) {
 
 void ShowSaver(Services services, const RunState& run, Form1& saver) {
   Window& window = services.forms.Load(Form1Layout(), saver);
+  window.SetLocked(run.PasswordProtected);
   const ScreenMetrics screen = services.windows.Screen();
   window.SetGeometry(TwipsRect{static_cast<double>(run.SaverLeft) * screen.twipsPerPixelX,
                                static_cast<double>(run.SaverTop) * screen.twipsPerPixelY,
