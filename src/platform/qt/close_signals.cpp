@@ -5,11 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace kaleidra {
 namespace {
 
 int selfPipe[2] = {-1, -1};
-constexpr int kCloseSignals[] = {SIGTERM, SIGHUP};
+// The close to run should the process be ended from inside the event loop.
+std::function<void()>* closeOnExit = nullptr;
 
 void OnCloseSignal(int) {
   const int saved = errno;
@@ -24,12 +27,21 @@ void SetSignalHandler(void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int signal : kCloseSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kTerminatingSignals) sigaction(signal, &action, nullptr);
+}
+
+void CloseOnExit() {
+  if (closeOnExit == nullptr) return;
+  std::function<void()>* close = closeOnExit;
+  closeOnExit = nullptr;
+  (*close)();
 }
 
 }  // namespace
 
 CloseSignals::CloseSignals(std::function<void()> onClose) : onClose_(std::move(onClose)) {
+  static const bool exitHandlerInstalled = std::atexit(&CloseOnExit) == 0;
+  if (exitHandlerInstalled) closeOnExit = &onClose_;
   if (::pipe2(selfPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(selfPipe[0], QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
@@ -42,6 +54,7 @@ CloseSignals::CloseSignals(std::function<void()> onClose) : onClose_(std::move(o
 }
 
 CloseSignals::~CloseSignals() {
+  closeOnExit = nullptr;
   if (!notifier_) return;
   SetSignalHandler(SIG_DFL);
   notifier_.reset();

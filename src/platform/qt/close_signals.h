@@ -1,12 +1,18 @@
 #pragma once
-// SIGTERM and SIGHUP close the program's windows as a close from outside would, from inside the
-// event loop: the handler only writes a byte to a pipe that the loop watches.
+// Every catchable signal that would end the process closes the program's windows as a close
+// from outside would, from inside the event loop: the handler only writes a byte to a pipe that
+// the loop watches. A lost X connection takes the same close: Qt ends the process with exit()
+// from inside the loop, and an exit handler closes the windows that are still loaded.
 
 #include <QSocketNotifier>
+#include <csignal>
 #include <functional>
 #include <memory>
 
 namespace kaleidra {
+
+inline constexpr int kTerminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,
+                                              SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGXFSZ};
 
 class CloseSignals {
  public:

@@ -11,6 +11,8 @@
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/qt/saver_watcher.h"
+#include "startup/command_line.h"
 #include "startup/program.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string commandLine = JoinedArguments(argc, argv);
+  if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher();
   // Qt sees no arguments: the command line is the program's alone, and a stray "-platform"
   // must not make Qt abort.
   int qtArgc = 1;

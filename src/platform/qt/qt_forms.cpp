@@ -111,6 +111,11 @@ QtWindow* QtForms::FindLoaded(std::string_view name) {
 
 Window* QtForms::Find(std::string_view name) { return FindLoaded(name); }
 
+bool QtForms::ScreenHeld() const {
+  return std::any_of(windows_.begin(), windows_.end(),
+                     [](const auto& window) { return window->HoldsScreen(); });
+}
+
 QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   for (const auto& window : windows_) {
     if (window->Widget() != nullptr &&

@@ -28,6 +28,8 @@ class QtForms : public Forms, private QObject {
   void CloseAllFromOutside();
   QtWindow* FindByHandle(NativeWindow handle);
   bool Empty() const { return windows_.empty(); }
+  // A loaded window holds the screen: every other window goes above it, past the window manager.
+  bool ScreenHeld() const;
   // Deletes every window's widgets; call before QApplication goes.
   void Shutdown();
 

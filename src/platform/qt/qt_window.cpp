@@ -22,10 +22,14 @@ QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-Qt::WindowFlags FlagsOf(const WindowLayout& layout) {
-  Qt::WindowFlags flags = Qt::Window;
+Qt::WindowFlags FlagsOf(const WindowLayout& layout, bool aboveHeldScreen) {
   // A window outside the task bar is a tool window to the window manager.
-  if (!layout.showInTaskbar) flags = Qt::Tool;
+  Qt::WindowFlags flags = layout.showInTaskbar ? Qt::Window : Qt::Tool;
+  // No window manager may iconify, move, restack or close the saver, nor hide our windows above
+  // it; under its grabs a frame of the window manager could not be clicked anyway.
+  if (layout.holdsScreen || aboveHeldScreen) {
+    flags |= Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint;
+  }
   if (layout.border == Border::None) return flags | Qt::FramelessWindowHint;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (layout.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -41,14 +45,25 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   const ScreenMetrics screen = QtScreen();
   twipsPerPixelX_ = screen.twipsPerPixelX;
   twipsPerPixelY_ = screen.twipsPerPixelY;
-  widget_ = new QWidget(nullptr, FlagsOf(layout));
+  widget_ = new QWidget(nullptr, FlagsOf(layout, forms.ScreenHeld()));
   widget_->setObjectName(Utf8(layout.name));
+  if (layout.holdsScreen) {
+    screenLock_ = std::make_unique<ScreenLock>(
+        // On changed monitors the window's Activate places its contents anew.
+        *widget_, [this] { if (!retired_ && widget_->isVisible()) events_.Activate(); },
+        [this] {
+          QTimer::singleShot(0, qApp, [&forms = forms_, name = std::string(Name())] {
+            forms.CloseFromOutside(name);
+          });
+        });
+  }
   ApplyWindowLook();
   BuildControls();
   ChainTabOrder();
 }
 
 QtWindow::~QtWindow() {
+  screenLock_.reset();
   controls_.clear();
   delete widget_;
 }
@@ -140,8 +155,8 @@ void QtWindow::FocusFirstControl() {
 }
 
 void QtWindow::Place(QWidget* widget, const TwipsRect& rect, bool autoSize) {
-  const QPoint at(TwipsToPixels(rect.left, twipsPerPixelX_),
-                  TwipsToPixels(rect.top, twipsPerPixelY_));
+  QPoint at(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
+  if (widget->parentWidget() == widget_) at += Origin();
   QSize size(TwipsToPixels(rect.width, twipsPerPixelX_),
              TwipsToPixels(rect.height, twipsPerPixelY_));
   if (autoSize) {
@@ -150,6 +165,8 @@ void QtWindow::Place(QWidget* widget, const TwipsRect& rect, bool autoSize) {
   }
   widget->setGeometry(QRect(at, size.expandedTo(QSize(0, 0))));
 }
+
+QPoint QtWindow::Origin() const { return screenLock_ ? screenLock_->PrimaryOrigin() : QPoint(); }
 
 const QtWindow::Control* QtWindow::Find(std::string_view name) const {
   if (name.empty()) return nullptr;
@@ -176,13 +193,14 @@ NativeWindow QtWindow::Handle() const {
 
 void QtWindow::Show() {
   if (retired_) return;
-  if (layout_.maximised && !widget_->isVisible()) {
+  if (layout_.maximised && !screenLock_ && !widget_->isVisible()) {
     widget_->setWindowState(
         widget_->windowState() |
         (layout_.border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
   }
   widget_->show();
   widget_->raise();
+  if (screenLock_) screenLock_->Shown();
   FocusFirstControl();
   // A window inside another program's window (a preview) leaves that program the keyboard.
   if (widget_->windowHandle() == nullptr || widget_->windowHandle()->parent() == nullptr) {
@@ -217,6 +235,8 @@ TwipsRect QtWindow::Geometry() const {
 
 void QtWindow::SetGeometry(const TwipsRect& rect) {
   if (widget_ == nullptr) return;
+  // A window that holds the screen covers every monitor, whatever it is asked.
+  if (screenLock_) return screenLock_->Cover();
   // The frame around the client area is known only once the window manager has framed it.
   const QSize frame = widget_->frameGeometry().size() - widget_->size();
   const QSize client = QSize(TwipsToPixels(rect.width, twipsPerPixelX_),
@@ -240,10 +260,15 @@ void QtWindow::SetMousePointer(MousePointer pointer) {
   }
 }
 
+void QtWindow::SetLocked(bool locked) {
+  if (screenLock_) screenLock_->SetLocked(locked);
+}
+
 TwipsRect QtWindow::ControlGeometry(std::string_view control) const {
   const Control* c = Find(control);
   if (c == nullptr || c->widget == nullptr) return {};
-  const QRect r = c->widget->geometry();
+  QRect r = c->widget->geometry();
+  if (c->widget->parentWidget() == widget_) r.translate(-Origin());
   return {r.x() * twipsPerPixelX_, r.y() * twipsPerPixelY_, r.width() * twipsPerPixelX_,
           r.height() * twipsPerPixelY_};
 }
@@ -363,6 +388,7 @@ DrawingSurface& QtWindow::Surface(std::string_view control) {
 
 void QtWindow::Retire() {
   retired_ = true;
+  screenLock_.reset();
   for (Control& control : controls_) {
     if (control.timer != nullptr) control.timer->stop();
   }
@@ -390,7 +416,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* move = static_cast<QMouseEvent*>(event);
       const std::string_view control =
           watched == widget_ ? std::string_view() : ControlNameOf(watched);
-      const QPointF at = move->position();
+      const QPointF at = move->position() - (watched == widget_ ? QPointF(Origin()) : QPointF());
       events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
       // A move belongs to the control under the pointer alone, not to the window behind it;
       // with a button down the control needs it itself (a drag, a press held).

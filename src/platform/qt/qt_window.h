@@ -12,6 +12,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/screen_lock.h"
 
 namespace kaleidra {
 
@@ -30,6 +31,7 @@ class QtWindow : public Window, private QObject {
   TwipsRect Geometry() const override;
   void SetGeometry(const TwipsRect& rect) override;
   void SetMousePointer(MousePointer pointer) override;
+  void SetLocked(bool locked) override;
 
   TwipsRect ControlGeometry(std::string_view control) const override;
   void SetControlGeometry(std::string_view control, const TwipsRect& rect) override;
@@ -46,6 +48,7 @@ class QtWindow : public Window, private QObject {
 
   QWidget* Widget() const { return widget_; }
   WindowEvents& Events() { return events_; }
+  bool HoldsScreen() const { return layout_.holdsScreen; }
   // From now on no event reaches the handlers; the widget is deleted when events next run.
   void Retire();
   bool Retired() const { return retired_; }
@@ -71,6 +74,8 @@ class QtWindow : public Window, private QObject {
   void TakeKeyboard();
   void ApplyWindowLook();
   void Place(QWidget* widget, const TwipsRect& rect, bool autoSize);
+  // Where the window's own coordinates (the layout's) start inside the widget.
+  QPoint Origin() const;
   const Control* Find(std::string_view name) const;
   Control* Find(std::string_view name);
   std::string_view ControlNameOf(QObject* object) const;
@@ -80,6 +85,7 @@ class QtWindow : public Window, private QObject {
   QtForms& forms_;
   QWidget* widget_ = nullptr;
   std::vector<Control> controls_;
+  std::unique_ptr<ScreenLock> screenLock_;
   bool retired_ = false;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;

@@ -149,10 +149,15 @@ void QtWindowSystem::MakeTopmost(NativeWindow window) {
 ScreenMetrics QtWindowSystem::Screen() { return QtScreen(); }
 
 void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::Warning, Utf8(title), Utf8(text), QMessageBox::Ok);
+  // Over a held screen the box goes past the window manager like the saver, and over the window
+  // it answers (the unlock dialog) rather than wherever the pointer happens to be.
+  const bool screenHeld = forms_.ScreenHeld();
+  QMessageBox box(QMessageBox::Warning, Utf8(title), Utf8(text), QMessageBox::Ok,
+                  screenHeld ? QApplication::activeWindow() : nullptr);
   box.setWindowIcon(ProgramIcon());
   // Above the saver, which stays above everything else.
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (screenHeld) box.setWindowFlag(Qt::X11BypassWindowManagerHint, true);
   RunModal([&box] { return box.exec(); });
 }
 

@@ -1,0 +1,126 @@
+#include "platform/qt/saver_watcher.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/qt/close_signals.h"
+
+extern char** environ;
+
+namespace kaleidra {
+namespace {
+
+constexpr char kLocked = 'L';
+constexpr char kSettled = 'S';
+
+// The saver's end of the pipe to its watcher; -1 when nothing watches.
+int toWatcher = -1;
+volatile pid_t saverPid = 0;
+
+void Tell(char message) {
+  if (toWatcher < 0) return;
+  [[maybe_unused]] ssize_t n = ::write(toWatcher, &message, 1);
+}
+
+// Any end that runs exit handlers (main returning, exit() from a library) has closed the
+// saver's windows first, so a relaunch the lock asked for has been made already.
+void TellSettled() { Tell(kSettled); }
+
+void PassOn(int signal) {
+  if (saverPid > 0) ::kill(saverPid, signal);
+}
+
+void Relaunch() {
+  std::array<char, PATH_MAX> path{};
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (length <= 0) return;
+  char s[] = "/S";
+  char g[] = "/G";
+  char* argv[] = {path.data(), s, g, nullptr};
+  pid_t child = 0;
+  ::posix_spawn(&child, path.data(), nullptr, nullptr, argv, environ);
+}
+
+// What the saver said before its end of the pipe closed.
+struct Told {
+  bool locked = false;
+  bool settled = false;
+};
+
+Told Listen(int fromSaver) {
+  Told told;
+  char bytes[64];
+  for (;;) {
+    const ssize_t n = ::read(fromSaver, bytes, sizeof bytes);
+    if (n == 0) return told;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return told;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (bytes[i] == kLocked) told.locked = true;
+      if (bytes[i] == kSettled) told.settled = true;
+    }
+  }
+}
+
+int ExitStatusOf(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return 1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+[[noreturn]] void Watch(pid_t child, int fromSaver) {
+  saverPid = child;
+  struct sigaction passOn {};
+  passOn.sa_handler = &PassOn;
+  sigemptyset(&passOn.sa_mask);
+  passOn.sa_flags = SA_RESTART;
+  for (int signal : kTerminatingSignals) sigaction(signal, &passOn, nullptr);
+  const Told told = Listen(fromSaver);
+  const int status = ExitStatusOf(child);
+  if (told.locked && !told.settled) {
+    Relaunch();
+    ::_exit(0);
+  }
+  ::_exit(status);
+}
+
+}  // namespace
+
+void StartSaverWatcher() {
+  int pipe[2];
+  // Close-on-exec: a saver started later must not hold this pipe open.
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+  const pid_t watcher = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    return;
+  }
+  if (child > 0) {
+    ::close(pipe[1]);
+    Watch(child, pipe[0]);
+  }
+  ::close(pipe[0]);
+  toWatcher = pipe[1];
+  ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+  // The watcher may have gone before the line above took effect.
+  if (::getppid() != watcher) ::raise(SIGHUP);
+  std::atexit(&TellSettled);
+}
+
+void TellWatcherLocked() { Tell(kLocked); }
+
+}  // namespace kaleidra

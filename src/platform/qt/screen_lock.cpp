@@ -1,0 +1,258 @@
+#include "platform/qt/screen_lock.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/saver_watcher.h"
+
+namespace kaleidra {
+namespace {
+
+// Often enough that a grab lost or refused comes back before a user could use it.
+constexpr int kHoldIntervalMs = 100;
+
+template <typename T>
+struct Freed {
+  T* reply;
+  explicit Freed(T* r) : reply(r) {}
+  Freed(const Freed&) = delete;
+  Freed& operator=(const Freed&) = delete;
+  ~Freed() { std::free(reply); }
+  T* operator->() const { return reply; }
+  explicit operator bool() const { return reply != nullptr; }
+};
+
+xcb_connection_t* QtConnection() {
+  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                 : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+void RaiseToTop(xcb_connection_t* c, std::uint32_t window) {
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+}  // namespace
+
+ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
+                       std::function<void()> onDestroyed)
+    : window_(window),
+      onScreensChanged_(std::move(onScreensChanged)),
+      onDestroyed_(std::move(onDestroyed)),
+      qt_(QtConnection()) {
+  for (QScreen* screen : QGuiApplication::screens()) FollowScreen(screen);
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+    FollowScreen(screen);
+    Cover();
+  });
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { Cover(); });
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { Cover(); });
+  if (qt_ == nullptr) return;
+  int screenNumber = 0;
+  watch_ = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(watch_)) {
+    xcb_disconnect(watch_);
+    watch_ = nullptr;
+  } else {
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(watch_)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(watch_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(watch_);
+    serverEvents_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch_),
+                                                      QSocketNotifier::Read);
+    QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this,
+                     [this] { TakeServerEvents(); });
+  }
+  QObject::connect(&holdTimer_, &QTimer::timeout, this, [this] { Hold(); });
+  holdTimer_.start(kHoldIntervalMs);
+}
+
+ScreenLock::~ScreenLock() {
+  holdTimer_.stop();
+  serverEvents_.reset();
+  if (watch_ != nullptr) xcb_disconnect(watch_);
+  if (qt_ != nullptr) {
+    xcb_ungrab_keyboard(qt_, XCB_CURRENT_TIME);
+    xcb_ungrab_pointer(qt_, XCB_CURRENT_TIME);
+    xcb_flush(qt_);
+  }
+}
+
+void ScreenLock::SetLocked(bool locked) {
+  locked_ = locked;
+  if (locked) TellWatcherLocked();
+}
+
+void ScreenLock::FollowScreen(QScreen* screen) {
+  QObject::connect(screen, &QScreen::geometryChanged, this, [this] { Cover(); });
+}
+
+void ScreenLock::Cover() {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return;
+  const QRect all = primary->virtualGeometry();
+  const bool changed = !covered_.isNull() && covered_ != all;
+  covered_ = all;
+  window_.setFixedSize(all.size());
+  window_.move(all.topLeft());
+  if (changed) onScreensChanged_();
+}
+
+QPoint ScreenLock::PrimaryOrigin() const {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary == nullptr) return {};
+  return primary->geometry().topLeft() - primary->virtualGeometry().topLeft();
+}
+
+void ScreenLock::Shown() {
+  Cover();
+  Hold();
+}
+
+void ScreenLock::Hold() {
+  if (!window_.isVisible() || qt_ == nullptr) return;
+  Restack();
+  // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
+  if (QApplication::activePopupWidget() == nullptr) ReportGrab(Grab());
+  TakeFocus();
+  if (watch_ != nullptr) xcb_flush(watch_);
+}
+
+bool ScreenLock::Grab() {
+  const std::uint32_t saver = SaverId();
+  const std::uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                      XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                      XCB_EVENT_MASK_POINTER_MOTION;
+  const Freed keyboard(xcb_grab_keyboard_reply(
+      qt_,
+      xcb_grab_keyboard(qt_, 1, saver, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      nullptr));
+  const Freed pointer(xcb_grab_pointer_reply(
+      qt_,
+      xcb_grab_pointer(qt_, 1, saver, pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                       XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+      nullptr));
+  const auto held = [](auto& reply) {
+    // Not yet viewable: the map is on its way, and the next round grabs.
+    return !reply || reply->status == XCB_GRAB_STATUS_SUCCESS ||
+           reply->status == XCB_GRAB_STATUS_NOT_VIEWABLE;
+  };
+  return held(keyboard) && held(pointer);
+}
+
+void ScreenLock::ReportGrab(bool held) {
+  if (held == !grabReported_) return;
+  grabReported_ = !held;
+  if (!locked_) return;
+  std::fputs(held ? "kaleidra: the keyboard and the pointer are held again\n"
+                  : "kaleidra: another program holds the keyboard or the pointer; the screen "
+                    "stays covered and the saver keeps asking for them\n",
+             stderr);
+}
+
+void ScreenLock::TakeServerEvents() {
+  while (xcb_generic_event_t* event = xcb_poll_for_event(watch_)) {
+    Handle(*event);
+    std::free(event);
+  }
+  Hold();
+}
+
+void ScreenLock::Handle(const xcb_generic_event_t& event) {
+  const std::uint32_t saver = SaverId();
+  switch (event.response_type & 0x7F) {
+    case XCB_UNMAP_NOTIFY: {
+      const auto& unmap = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+      if (unmap.window == saver && window_.isVisible()) xcb_map_window(watch_, saver);
+      return;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+      if (reparent.window == saver && reparent.parent != root_) {
+        xcb_reparent_window(watch_, saver, root_, static_cast<std::int16_t>(covered_.x()),
+                            static_cast<std::int16_t>(covered_.y()));
+      }
+      return;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      if (configure.window != saver || covered_.isNull()) return;
+      if (configure.x != covered_.x() || configure.y != covered_.y() ||
+          configure.width != covered_.width() || configure.height != covered_.height() ||
+          configure.border_width != 0) {
+        const std::uint32_t place[] = {static_cast<std::uint32_t>(covered_.x()),
+                                       static_cast<std::uint32_t>(covered_.y()),
+                                       static_cast<std::uint32_t>(covered_.width()),
+                                       static_cast<std::uint32_t>(covered_.height()), 0};
+        xcb_configure_window(watch_, saver,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH,
+                             place);
+      }
+      return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto& destroy = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+      if (destroy.window == saver) onDestroyed_();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ScreenLock::Restack() {
+  if (watch_ == nullptr) return;
+  const Freed tree(xcb_query_tree_reply(watch_, xcb_query_tree(watch_, root_), nullptr));
+  if (!tree) return;
+  const xcb_window_t* first = xcb_query_tree_children(tree.reply);
+  const xcb_window_t* last = first + xcb_query_tree_children_length(tree.reply);
+  std::vector<std::uint32_t> wanted{SaverId()};
+  const std::vector<std::uint32_t> above = OwnWindowsAbove();
+  wanted.insert(wanted.end(), above.begin(), above.end());
+  // The top of the stack, from the saver up, must be the saver and then our windows in order.
+  const xcb_window_t* saver = std::find(first, last, wanted.front());
+  if (saver != last && std::equal(saver, last, wanted.begin(), wanted.end())) return;
+  for (std::uint32_t window : wanted) RaiseToTop(watch_, window);
+}
+
+void ScreenLock::TakeFocus() {
+  if (watch_ == nullptr) return;
+  const std::vector<std::uint32_t> above = OwnWindowsAbove();
+  const std::uint32_t target = above.empty() ? SaverId() : above.back();
+  const Freed focus(
+      xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
+  if (!focus || focus->focus == target) return;
+  xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+}
+
+std::uint32_t ScreenLock::SaverId() const { return static_cast<std::uint32_t>(window_.winId()); }
+
+std::vector<std::uint32_t> ScreenLock::OwnWindowsAbove() const {
+  std::vector<std::uint32_t> windows;
+  const QWindow* saver = window_.windowHandle();
+  const QWindow* modal = QGuiApplication::modalWindow();
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window == saver || window == modal || !window->isVisible() ||
+        window->type() == Qt::Popup || window->type() == Qt::ToolTip) {
+      continue;
+    }
+    windows.push_back(static_cast<std::uint32_t>(window->winId()));
+  }
+  if (modal != nullptr && modal->isVisible()) {
+    windows.push_back(static_cast<std::uint32_t>(modal->winId()));
+  }
+  return windows;
+}
+
+}  // namespace kaleidra

@@ -1,0 +1,73 @@
+#pragma once
+// What makes the saver a lock on X11. Its window bypasses the window manager, covers every
+// monitor and goes back above any other window the moment one is mapped or raised, but never
+// above this process's own windows (the unlock dialog and its message box). While it is shown
+// it holds the keyboard and pointer grabs, asked again and again so that a grab Qt lets go of,
+// or one another client held at the start, comes back; the grabs go through Qt's own
+// connection with owner events, so Qt still delivers keys and clicks to every window of ours.
+// Without an X server (Qt's offscreen platform) it only covers the screens.
+
+#include <xcb/xcb.h>
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QScreen;
+class QSocketNotifier;
+class QWidget;
+
+namespace kaleidra {
+
+class ScreenLock : private QObject {
+ public:
+  // onScreensChanged: the window was fitted to changed monitors; its contents need placing anew.
+  // onDestroyed: another client destroyed the window.
+  ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
+             std::function<void()> onDestroyed);
+  ScreenLock(const ScreenLock&) = delete;
+  ScreenLock& operator=(const ScreenLock&) = delete;
+  ~ScreenLock() override;
+
+  // The lock is on: a grab that cannot be had is reported, and the watcher is told.
+  void SetLocked(bool locked);
+  // Fits the window to the whole X screen, every monitor.
+  void Cover();
+  // The window was shown: take the top and the input now rather than at the next round.
+  void Shown();
+  // The primary monitor's top-left corner, in the window's own coordinates.
+  QPoint PrimaryOrigin() const;
+
+ private:
+  void FollowScreen(QScreen* screen);
+  void Hold();
+  bool Grab();
+  void ReportGrab(bool held);
+  void TakeServerEvents();
+  void Handle(const xcb_generic_event_t& event);
+  void Restack();
+  void TakeFocus();
+  std::uint32_t SaverId() const;
+  // This process's visible top-level windows other than the saver, bottom to top.
+  std::vector<std::uint32_t> OwnWindowsAbove() const;
+
+  QWidget& window_;
+  std::function<void()> onScreensChanged_;
+  std::function<void()> onDestroyed_;
+  xcb_connection_t* qt_ = nullptr;
+  // A connection of our own for the root window's events, so that Qt's never sees them.
+  xcb_connection_t* watch_ = nullptr;
+  std::uint32_t root_ = 0;
+  std::unique_ptr<QSocketNotifier> serverEvents_;
+  QTimer holdTimer_;
+  QRect covered_;
+  bool locked_ = false;
+  bool grabReported_ = false;
+};
+
+}  // namespace kaleidra
