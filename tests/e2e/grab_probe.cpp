@@ -30,8 +30,7 @@ const char* StatusName(int status) {
 
 int GrabKeyboard(xcb_connection_t* c, xcb_window_t root) {
   xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
-      c,
-      xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
       nullptr);
   const int status = reply != nullptr ? reply->status : -1;
   std::free(reply);

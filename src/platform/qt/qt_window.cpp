@@ -50,7 +50,10 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   if (layout.holdsScreen) {
     screenLock_ = std::make_unique<ScreenLock>(
         // On changed monitors the window's Activate places its contents anew.
-        *widget_, [this] { if (!retired_ && widget_->isVisible()) events_.Activate(); },
+        *widget_,
+        [this] {
+          if (!retired_ && widget_->isVisible()) events_.Activate();
+        },
         [this] {
           QTimer::singleShot(0, qApp, [&forms = forms_, name = std::string(Name())] {
             forms.CloseFromOutside(name);

@@ -32,8 +32,8 @@ struct Freed {
 };
 
 xcb_connection_t* QtConnection() {
-  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                 : nullptr;
+  auto* x11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
@@ -68,8 +68,8 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(watch_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(watch_);
-    serverEvents_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch_),
-                                                      QSocketNotifier::Read);
+    serverEvents_ =
+        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch_), QSocketNotifier::Read);
     QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this,
                      [this] { TakeServerEvents(); });
   }
@@ -230,8 +230,7 @@ void ScreenLock::TakeFocus() {
   if (watch_ == nullptr) return;
   const std::vector<std::uint32_t> above = OwnWindowsAbove();
   const std::uint32_t target = above.empty() ? SaverId() : above.back();
-  const Freed focus(
-      xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
+  const Freed focus(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
   if (!focus || focus->focus == target) return;
   xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
 }
@@ -243,8 +242,8 @@ std::vector<std::uint32_t> ScreenLock::OwnWindowsAbove() const {
   const QWindow* saver = window_.windowHandle();
   const QWindow* modal = QGuiApplication::modalWindow();
   for (const QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (window == saver || window == modal || !window->isVisible() ||
-        window->type() == Qt::Popup || window->type() == Qt::ToolTip) {
+    if (window == saver || window == modal || !window->isVisible() || window->type() == Qt::Popup ||
+        window->type() == Qt::ToolTip) {
       continue;
     }
     windows.push_back(static_cast<std::uint32_t>(window->winId()));
