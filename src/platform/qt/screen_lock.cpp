@@ -65,6 +65,10 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
     watch_ = nullptr;
   } else {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(watch_)).data->root;
+    const char kMark[] = "_KALEIDRA_HOLDS_SCREEN";
+    const Freed atom(xcb_intern_atom_reply(
+        watch_, xcb_intern_atom(watch_, 0, sizeof kMark - 1, kMark), nullptr));
+    mark_ = atom ? atom->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(watch_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(watch_);
@@ -115,6 +119,7 @@ QPoint ScreenLock::PrimaryOrigin() const {
 }
 
 void ScreenLock::Shown() {
+  Mark();
   Cover();
   Hold();
 }
@@ -123,8 +128,12 @@ void ScreenLock::Hold() {
   if (!window_.isVisible() || qt_ == nullptr) return;
   Restack();
   // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
-  if (QApplication::activePopupWidget() == nullptr) ReportGrab(Grab());
-  TakeFocus();
+  if (QApplication::activePopupWidget() != nullptr) return;
+  const bool grabbed = Grab();
+  ReportGrab(grabbed);
+  // Without the keyboard grab the keys go to whoever holds it, wherever the focus is; and a
+  // saver that takes over from this one must not have to fight it for the focus.
+  if (grabbed) TakeFocus();
   if (watch_ != nullptr) xcb_flush(watch_);
 }
 
@@ -221,9 +230,32 @@ void ScreenLock::Restack() {
   const std::vector<std::uint32_t> above = OwnWindowsAbove();
   wanted.insert(wanted.end(), above.begin(), above.end());
   // The top of the stack, from the saver up, must be the saver and then our windows in order.
+  // Another saver of this program (a relaunch that is taking over) is left where it is, or the
+  // two would raise themselves over each other for ever.
   const xcb_window_t* saver = std::find(first, last, wanted.front());
-  if (saver != last && std::equal(saver, last, wanted.begin(), wanted.end())) return;
+  if (saver != last) {
+    std::vector<std::uint32_t> top(saver, last);
+    std::erase_if(top, [&](std::uint32_t window) {
+      return std::find(wanted.begin(), wanted.end(), window) == wanted.end() &&
+             HoldsScreenElsewhere(window);
+    });
+    if (top == wanted) return;
+  }
   for (std::uint32_t window : wanted) RaiseToTop(watch_, window);
+}
+
+bool ScreenLock::HoldsScreenElsewhere(std::uint32_t window) {
+  const Freed mark(xcb_get_property_reply(
+      watch_, xcb_get_property(watch_, 0, window, mark_, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+  return mark && mark->type == XCB_ATOM_CARDINAL;
+}
+
+void ScreenLock::Mark() {
+  if (watch_ == nullptr || marked_) return;
+  marked_ = true;
+  const std::uint32_t one = 1;
+  xcb_change_property(watch_, XCB_PROP_MODE_REPLACE, SaverId(), mark_, XCB_ATOM_CARDINAL, 32, 1,
+                      &one);
 }
 
 void ScreenLock::TakeFocus() {

@@ -52,6 +52,9 @@ class ScreenLock : private QObject {
   void Handle(const xcb_generic_event_t& event);
   void Restack();
   void TakeFocus();
+  // The saver's window carries a mark, so that savers of other processes of ours know it.
+  void Mark();
+  bool HoldsScreenElsewhere(std::uint32_t window);
   std::uint32_t SaverId() const;
   // This process's visible top-level windows other than the saver, bottom to top.
   std::vector<std::uint32_t> OwnWindowsAbove() const;
@@ -63,6 +66,8 @@ class ScreenLock : private QObject {
   // A connection of our own for the root window's events, so that Qt's never sees them.
   xcb_connection_t* watch_ = nullptr;
   std::uint32_t root_ = 0;
+  std::uint32_t mark_ = 0;
+  bool marked_ = false;
   std::unique_ptr<QSocketNotifier> serverEvents_;
   QTimer holdTimer_;
   QRect covered_;
