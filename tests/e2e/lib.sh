@@ -9,7 +9,8 @@ E2E_ARTIFACTS=${KALEIDRA_E2E_ARTIFACTS:-${TMPDIR:-/tmp}/kaleidra-e2e}
 
 e2e_cleanup() {
   local pid
-  for pid in "${E2E_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  # A saver's watcher and every saver they relaunch share the session it was started in.
+  for pid in "${E2E_PIDS[@]}"; do kill -KILL -- "-$pid" "$pid" 2>/dev/null || true; done
   [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
   return 0
@@ -27,7 +28,8 @@ fail() {
 # An X server of our own, on a display number it picks itself, so scripts run side by side.
 start_xvfb() {
   local number="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$number" \
+    >/dev/null 2>&1 &
   E2E_XVFB=$!
   wait_until 10 test -s "$number" || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(cat "$number")"
@@ -49,11 +51,29 @@ e2e_begin() {
 
 e2e_pass() { echo "PASS ($E2E_NAME)"; }
 
-# Starts kaleidra with the given arguments; its pid is in KPID.
+# Two monitors side by side on a 2048x768 screen (E2E_SCREEN=2048x768x24 before e2e_begin), the
+# left one primary. -noreset keeps them: the server forgets them when it resets.
+two_monitors() {
+  xrandr --setmonitor LEFT 1024/260x768/195+0+0 screen >/dev/null &&
+    xrandr --setmonitor RIGHT 1024/260x768/195+1024+0 none >/dev/null ||
+    fail "xrandr could not make two monitors"
+}
+
+# An ordinary window manager, with its keyboard shortcuts, running before anything else.
+start_window_manager() {
+  openbox >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=("$!")
+  disown "$!"
+  wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+}
+
+# Starts kaleidra with the given arguments, in a session of its own; its pid is in KPID.
 start_kaleidra() {
-  "$KALEIDRA" "$@" >>"$E2E_TMP/kaleidra.log" 2>&1 &
+  setsid "$KALEIDRA" "$@" >>"$E2E_TMP/kaleidra.log" 2>&1 &
   KPID=$!
   E2E_PIDS+=("$KPID")
+  # Killed at the end on purpose; the shell need not say so.
+  disown "$KPID"
 }
 
 running() {

@@ -2,9 +2,11 @@
 # The lock: a key brings up the unlock dialog, a wrong password gets the message and the dialog
 # stays, the right one ends the run with nothing started. A locked saver ended by SIGTERM starts
 # itself again with /S /G.
-# Usage: lock.sh KALEIDRA
+# Usage: lock.sh KALEIDRA [openbox]  (openbox: the same under a window manager)
 source "$(dirname "$0")/lib.sh"
+[ "${2:-}" = openbox ] && E2E_NAME=lock-openbox
 e2e_begin "$1"
+[ "${2:-}" = openbox ] && start_window_manager
 
 focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # The first key of a run is swallowed; the second asks for the password.
@@ -21,12 +23,12 @@ start_kaleidra /s
 expect_window SCREEN >/dev/null
 ask_for_password
 mkdir -p "$E2E_ARTIFACTS"
-import -window root "$E2E_ARTIFACTS/lock-unlock-dialog.png"
+import -window root "$E2E_ARTIFACTS/$E2E_NAME-unlock-dialog.png"
 
 xdotool type --delay 20 wrong
 xdotool key Return
 expect_window エラー >/dev/null
-import -window root "$E2E_ARTIFACTS/lock-wrong-password.png"
+import -window root "$E2E_ARTIFACTS/$E2E_NAME-wrong-password.png"
 xdotool key Return
 wait_until 3 bash -c "! xdotool search --onlyvisible --name '^エラー\$' >/dev/null" ||
   fail "the message box stayed"
