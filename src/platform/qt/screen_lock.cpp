@@ -104,9 +104,16 @@ void ScreenLock::FollowScreen(QScreen* screen) {
 void ScreenLock::Cover() {
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr) return;
-  const QRect all = primary->virtualGeometry();
-  const bool changed = !covered_.isNull() && covered_ != all;
+  // The monitors, and the rest of the X screen that no monitor shows: the pointer can go there.
+  QRect all = primary->virtualGeometry();
+  if (watch_ != nullptr) {
+    const Freed root(xcb_get_geometry_reply(watch_, xcb_get_geometry(watch_, root_), nullptr));
+    if (root) all |= QRect(0, 0, root->width, root->height);
+  }
+  const bool changed =
+      !covered_.isNull() && (covered_ != all || primaryPlace_ != primary->geometry());
   covered_ = all;
+  primaryPlace_ = primary->geometry();
   window_.setFixedSize(all.size());
   window_.move(all.topLeft());
   if (changed) onScreensChanged_();
@@ -115,7 +122,8 @@ void ScreenLock::Cover() {
 QPoint ScreenLock::PrimaryOrigin() const {
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (primary == nullptr) return {};
-  return primary->geometry().topLeft() - primary->virtualGeometry().topLeft();
+  const QRect window = covered_.isNull() ? primary->virtualGeometry() : covered_;
+  return primary->geometry().topLeft() - window.topLeft();
 }
 
 void ScreenLock::Shown() {

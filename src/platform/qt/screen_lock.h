@@ -71,6 +71,7 @@ class ScreenLock : private QObject {
   std::unique_ptr<QSocketNotifier> serverEvents_;
   QTimer holdTimer_;
   QRect covered_;
+  QRect primaryPlace_;
   bool locked_ = false;
   bool grabReported_ = false;
 };
