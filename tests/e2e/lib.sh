@@ -52,10 +52,12 @@ e2e_begin() {
 e2e_pass() { echo "PASS ($E2E_NAME)"; }
 
 # Two monitors side by side on a 2048x768 screen (E2E_SCREEN=2048x768x24 before e2e_begin), the
-# left one primary. -noreset keeps them: the server forgets them when it resets.
+# left one primary, as the one that holds the primary output. -noreset keeps them: the server
+# forgets them when it resets.
 two_monitors() {
   xrandr --setmonitor LEFT 1024/260x768/195+0+0 screen >/dev/null &&
-    xrandr --setmonitor RIGHT 1024/260x768/195+1024+0 none >/dev/null ||
+    xrandr --setmonitor RIGHT 1024/260x768/195+1024+0 none >/dev/null &&
+    xrandr --output screen --primary ||
     fail "xrandr could not make two monitors"
 }
 

@@ -140,6 +140,42 @@ done
 echo "ways out tried: $tried; ways out that worked: ${#worked[@]}"
 [ ${#worked[@]} = 0 ] || fail "$(printf '%s; ' "${worked[@]}")"
 
+# The drawing area (433 x 380 pixels at 15 twips to the pixel) is centred on the primary
+# monitor wherever that is, and follows the monitors when they change during the run.
+monitors() {
+  xrandr --delmonitor LEFT >/dev/null 2>&1 || true
+  xrandr --delmonitor RIGHT >/dev/null 2>&1 || true
+  xrandr --setmonitor LEFT "$1" "$2" >/dev/null && xrandr --setmonitor RIGHT "$3" "$4" >/dev/null ||
+    fail "xrandr could not change the monitors"
+}
+# The batch's pixels lie within left top right bottom, and there are some.
+painted_within() {
+  import -window root "$SHOT" 2>/dev/null || return 1
+  local w h x y
+  read -r w h x y <<<"$(convert "$SHOT" -format '%@' info: 2>/dev/null | tr 'x+' '  ')"
+  [ "$w" -ge 100 ] && [ "$x" -ge "$1" ] && [ "$y" -ge "$2" ] && [ $((x + w)) -le "$3" ] &&
+    [ $((y + h)) -le "$4" ]
+}
+monitors 1024/260x768/195+0+0 none 1024/260x768/195+1024+0 screen
+start_locked || fail "a locked saver did not start with the right monitor primary"
+wait_until 12 painted_within 1319 194 1752 574 ||
+  fail "the drawing area is not centred on the primary (right) monitor"
+monitors 1024/260x768/195+0+0 screen 800/200x600/150+1024+0 none
+wait_until 5 painted_within 295 194 728 574 ||
+  fail "the drawing area did not follow the primary monitor to the left"
+[ "$(geometry_of "$SAVER")" = "0 0 2048 768" ] || fail "the saver no longer covers the X screen"
+held || fail "changed monitors uncovered the desktop or freed the grabs"
+unlocks || fail "the password did not end the run after the monitors changed"
+
+# Without the lock nothing watches for a relaunch: a saver killed outright stays dead.
+write_ini PASW_SET=0
+start_kaleidra /s
+wait_until 5 held && wait_until 3 saver || fail "an unlocked saver did not start"
+kill -KILL "$SPID"
+wait_until 5 session_gone || fail "the watcher of an unlocked saver stayed"
+has_window SCREEN && fail "an unlocked saver killed outright came back"
+write_ini PASW_SET=1 PASW=abc
+
 # The map race: every locked start ends visible and grabbed.
 mapped=0
 for _ in $(seq 50); do
