@@ -13,23 +13,13 @@
 #include <cstdlib>
 
 #include "platform/qt/saver_watcher.h"
+#include "platform/qt/xcb_reply.h"
 
 namespace kaleidra {
 namespace {
 
 // Often enough that a grab lost or refused comes back before a user could use it.
 constexpr int kHoldIntervalMs = 100;
-
-template <typename T>
-struct Freed {
-  T* reply;
-  explicit Freed(T* r) : reply(r) {}
-  Freed(const Freed&) = delete;
-  Freed& operator=(const Freed&) = delete;
-  ~Freed() { std::free(reply); }
-  T* operator->() const { return reply; }
-  explicit operator bool() const { return reply != nullptr; }
-};
 
 xcb_connection_t* QtConnection() {
   auto* x11 =
@@ -66,7 +56,7 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
   } else {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(watch_)).data->root;
     const char kMark[] = "_KALEIDRA_HOLDS_SCREEN";
-    const Freed atom(xcb_intern_atom_reply(
+    const auto atom = OwnReply(xcb_intern_atom_reply(
         watch_, xcb_intern_atom(watch_, 0, sizeof kMark - 1, kMark), nullptr));
     mark_ = atom ? atom->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
@@ -107,7 +97,8 @@ void ScreenLock::Cover() {
   // The monitors, and the rest of the X screen that no monitor shows: the pointer can go there.
   QRect all = primary->virtualGeometry();
   if (watch_ != nullptr) {
-    const Freed root(xcb_get_geometry_reply(watch_, xcb_get_geometry(watch_, root_), nullptr));
+    const auto root =
+        OwnReply(xcb_get_geometry_reply(watch_, xcb_get_geometry(watch_, root_), nullptr));
     if (root) all |= QRect(0, 0, root->width, root->height);
   }
   const bool changed =
@@ -150,11 +141,11 @@ bool ScreenLock::Grab() {
   const std::uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                       XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
                                       XCB_EVENT_MASK_POINTER_MOTION;
-  const Freed keyboard(xcb_grab_keyboard_reply(
+  const auto keyboard = OwnReply(xcb_grab_keyboard_reply(
       qt_,
       xcb_grab_keyboard(qt_, 1, saver, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
       nullptr));
-  const Freed pointer(xcb_grab_pointer_reply(
+  const auto pointer = OwnReply(xcb_grab_pointer_reply(
       qt_,
       xcb_grab_pointer(qt_, 1, saver, pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                        XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
@@ -230,10 +221,10 @@ void ScreenLock::Handle(const xcb_generic_event_t& event) {
 
 void ScreenLock::Restack() {
   if (watch_ == nullptr) return;
-  const Freed tree(xcb_query_tree_reply(watch_, xcb_query_tree(watch_, root_), nullptr));
+  const auto tree = OwnReply(xcb_query_tree_reply(watch_, xcb_query_tree(watch_, root_), nullptr));
   if (!tree) return;
-  const xcb_window_t* first = xcb_query_tree_children(tree.reply);
-  const xcb_window_t* last = first + xcb_query_tree_children_length(tree.reply);
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  const xcb_window_t* last = first + xcb_query_tree_children_length(tree.get());
   std::vector<std::uint32_t> wanted{SaverId()};
   const std::vector<std::uint32_t> above = OwnWindowsAbove();
   wanted.insert(wanted.end(), above.begin(), above.end());
@@ -253,7 +244,7 @@ void ScreenLock::Restack() {
 }
 
 bool ScreenLock::HoldsScreenElsewhere(std::uint32_t window) {
-  const Freed mark(xcb_get_property_reply(
+  const auto mark = OwnReply(xcb_get_property_reply(
       watch_, xcb_get_property(watch_, 0, window, mark_, XCB_ATOM_CARDINAL, 0, 1), nullptr));
   return mark && mark->type == XCB_ATOM_CARDINAL;
 }
@@ -270,7 +261,8 @@ void ScreenLock::TakeFocus() {
   if (watch_ == nullptr) return;
   const std::vector<std::uint32_t> above = OwnWindowsAbove();
   const std::uint32_t target = above.empty() ? SaverId() : above.back();
-  const Freed focus(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
+  const auto focus =
+      OwnReply(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
   if (!focus || focus->focus == target) return;
   xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
 }
