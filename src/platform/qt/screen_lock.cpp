@@ -127,16 +127,17 @@ void ScreenLock::Hold() {
   if (!window_.isVisible() || qt_ == nullptr) return;
   Restack();
   // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
-  if (QApplication::activePopupWidget() != nullptr) return;
-  const bool grabbed = Grab();
-  ReportGrab(grabbed);
-  // Without the keyboard grab the keys go to whoever holds it, wherever the focus is; and a
-  // saver that takes over from this one must not have to fight it for the focus.
-  if (grabbed) TakeFocus();
+  if (QApplication::activePopupWidget() == nullptr) {
+    const Grabs grabs = Grab();
+    ReportGrabs(grabs);
+    // Without the keyboard grab the keys go to whoever holds it, wherever the focus is; and a
+    // saver that takes over from this one must not have to fight it for the focus.
+    if (grabs == Grabs::Held) TakeFocus();
+  }
   if (watch_ != nullptr) xcb_flush(watch_);
 }
 
-bool ScreenLock::Grab() {
+ScreenLock::Grabs ScreenLock::Grab() {
   const std::uint32_t saver = SaverId();
   const std::uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                       XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
@@ -150,21 +151,26 @@ bool ScreenLock::Grab() {
       xcb_grab_pointer(qt_, 1, saver, pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                        XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
       nullptr));
-  const auto held = [](auto& reply) {
-    // Not yet viewable: the map is on its way, and the next round grabs.
-    return !reply || reply->status == XCB_GRAB_STATUS_SUCCESS ||
-           reply->status == XCB_GRAB_STATUS_NOT_VIEWABLE;
+  const auto status = [](const auto& reply) { return reply ? reply->status : -1; };
+  const auto refused = [](int s) {
+    return s == XCB_GRAB_STATUS_ALREADY_GRABBED || s == XCB_GRAB_STATUS_FROZEN;
   };
-  return held(keyboard) && held(pointer);
+  if (status(keyboard) == XCB_GRAB_STATUS_SUCCESS && status(pointer) == XCB_GRAB_STATUS_SUCCESS) {
+    return Grabs::Held;
+  }
+  if (refused(status(keyboard)) || refused(status(pointer))) return Grabs::Refused;
+  // Not viewable yet: the map is on its way, and a later round grabs.
+  return Grabs::NotYet;
 }
 
-void ScreenLock::ReportGrab(bool held) {
-  if (held == !grabReported_) return;
-  grabReported_ = !held;
+void ScreenLock::ReportGrabs(Grabs grabs) {
+  const bool refused = grabs == Grabs::Refused;
+  if (grabs == Grabs::NotYet || refused == refusalReported_) return;
+  refusalReported_ = refused;
   if (!locked_) return;
-  std::fputs(held ? "kaleidra: the keyboard and the pointer are held again\n"
-                  : "kaleidra: another program holds the keyboard or the pointer; the screen "
-                    "stays covered and the saver keeps asking for them\n",
+  std::fputs(refused ? "kaleidra: another program holds the keyboard or the pointer; the screen "
+                       "stays covered and the saver keeps asking for them\n"
+                     : "kaleidra: the keyboard and the pointer are held again\n",
              stderr);
 }
 

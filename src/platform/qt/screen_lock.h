@@ -46,8 +46,9 @@ class ScreenLock : private QObject {
  private:
   void FollowScreen(QScreen* screen);
   void Hold();
-  bool Grab();
-  void ReportGrab(bool held);
+  enum class Grabs { Held, NotYet, Refused };
+  Grabs Grab();
+  void ReportGrabs(Grabs grabs);
   void TakeServerEvents();
   void Handle(const xcb_generic_event_t& event);
   void Restack();
@@ -73,7 +74,7 @@ class ScreenLock : private QObject {
   QRect covered_;
   QRect primaryPlace_;
   bool locked_ = false;
-  bool grabReported_ = false;
+  bool refusalReported_ = false;
 };
 
 }  // namespace kaleidra
