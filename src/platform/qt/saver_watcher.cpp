@@ -10,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 #include "platform/qt/close_signals.h"
 
@@ -30,10 +29,6 @@ void Tell(char message) {
   if (toWatcher < 0) return;
   [[maybe_unused]] ssize_t n = ::write(toWatcher, &message, 1);
 }
-
-// Any end that runs exit handlers (main returning, exit() from a library) has closed the
-// saver's windows first, so a relaunch the lock asked for has been made already.
-void TellSettled() { Tell(kSettled); }
 
 void PassOn(int signal) {
   if (saverPid > 0) ::kill(saverPid, signal);
@@ -118,9 +113,10 @@ void StartSaverWatcher() {
   ::prctl(PR_SET_PDEATHSIG, SIGHUP);
   // The watcher may have gone before the line above took effect.
   if (::getppid() != watcher) ::raise(SIGHUP);
-  std::atexit(&TellSettled);
 }
 
 void TellWatcherLocked() { Tell(kLocked); }
+
+void TellWatcherSettled() { Tell(kSettled); }
 
 }  // namespace kaleidra

@@ -13,5 +13,8 @@ namespace kaleidra {
 void StartSaverWatcher();
 // The saver's lock is on: from now on only a settled end keeps the watcher from relaunching.
 void TellWatcherLocked();
+// The saver's window has closed through its QueryUnload, which made any relaunch the lock asked
+// for: whatever becomes of this process now, the watcher starts nothing.
+void TellWatcherSettled();
 
 }  // namespace kaleidra

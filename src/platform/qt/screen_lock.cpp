@@ -72,6 +72,7 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
 }
 
 ScreenLock::~ScreenLock() {
+  if (locked_) TellWatcherSettled();
   holdTimer_.stop();
   serverEvents_.reset();
   if (watch_ != nullptr) xcb_disconnect(watch_);

@@ -32,6 +32,7 @@ class ScreenLock : private QObject {
              std::function<void()> onDestroyed);
   ScreenLock(const ScreenLock&) = delete;
   ScreenLock& operator=(const ScreenLock&) = delete;
+  // Goes with its window, after the window's QueryUnload.
   ~ScreenLock() override;
 
   // The lock is on: a grab that cannot be had is reported, and the watcher is told.
