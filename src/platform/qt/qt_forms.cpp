@@ -139,6 +139,7 @@ void QtForms::Unload(std::string_view name) {
   auto it = std::find_if(windows_.begin(), windows_.end(),
                          [window](const auto& w) { return w.get() == window; });
   if (active_ == window->Name()) active_.clear();
+  const bool heldScreen = window->HoldsScreen();
   std::unique_ptr<QtWindow> retired = std::move(*it);
   windows_.erase(it);
   // The widget may be in the middle of delivering the event that led here: it goes when
@@ -151,6 +152,16 @@ void QtForms::Unload(std::string_view name) {
     });
   }
   retired_.push_back(std::move(retired));
+  // A window above a held screen is of no use once the screen is free: the grabs that let it
+  // have the keyboard are gone, and a saver that takes over covers it. It closes as from outside,
+  // so that the process ends rather than waiting for ever under the new saver.
+  if (heldScreen) {
+    std::vector<std::string> above;
+    for (const auto& w : windows_) {
+      if (w->AboveHeldScreen()) above.emplace_back(w->Name());
+    }
+    for (const std::string& name : above) Unload(name);
+  }
   // quit() did not end the loop from inside a nested handler; exit() does.
   if (windows_.empty()) QCoreApplication::exit(0);
 }

@@ -41,11 +41,11 @@ Qt::WindowFlags FlagsOf(const WindowLayout& layout, bool aboveHeldScreen) {
 }  // namespace
 
 QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& forms)
-    : layout_(layout), events_(events), forms_(forms) {
+    : layout_(layout), events_(events), forms_(forms), aboveHeldScreen_(forms.ScreenHeld()) {
   const ScreenMetrics screen = QtScreen();
   twipsPerPixelX_ = screen.twipsPerPixelX;
   twipsPerPixelY_ = screen.twipsPerPixelY;
-  widget_ = new QWidget(nullptr, FlagsOf(layout, forms.ScreenHeld()));
+  widget_ = new QWidget(nullptr, FlagsOf(layout, aboveHeldScreen_));
   widget_->setObjectName(Utf8(layout.name));
   if (layout.holdsScreen) {
     screenLock_ = std::make_unique<ScreenLock>(

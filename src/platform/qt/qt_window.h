@@ -49,6 +49,8 @@ class QtWindow : public Window, private QObject {
   QWidget* Widget() const { return widget_; }
   WindowEvents& Events() { return events_; }
   bool HoldsScreen() const { return layout_.holdsScreen; }
+  // Loaded while another window held the screen, and shown above it.
+  bool AboveHeldScreen() const { return aboveHeldScreen_; }
   // From now on no event reaches the handlers; the widget is deleted when events next run.
   void Retire();
   bool Retired() const { return retired_; }
@@ -86,6 +88,7 @@ class QtWindow : public Window, private QObject {
   QWidget* widget_ = nullptr;
   std::vector<Control> controls_;
   std::unique_ptr<ScreenLock> screenLock_;
+  bool aboveHeldScreen_ = false;
   bool retired_ = false;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;

@@ -64,8 +64,7 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
     xcb_flush(watch_);
     serverEvents_ =
         std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch_), QSocketNotifier::Read);
-    QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this,
-                     [this] { TakeServerEvents(); });
+    QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this, [this] { Hold(); });
   }
   QObject::connect(&holdTimer_, &QTimer::timeout, this, [this] { Hold(); });
   holdTimer_.start(kHoldIntervalMs);
@@ -125,16 +124,21 @@ void ScreenLock::Shown() {
 }
 
 void ScreenLock::Hold() {
-  if (!window_.isVisible() || qt_ == nullptr) return;
-  Restack();
-  // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
-  if (QApplication::activePopupWidget() == nullptr) {
-    const Grabs grabs = Grab();
-    ReportGrabs(grabs);
-    // Without the keyboard grab the keys go to whoever holds it, wherever the focus is; and a
-    // saver that takes over from this one must not have to fight it for the focus.
-    if (grabs == Grabs::Held) TakeFocus();
+  if (qt_ == nullptr) return;
+  TakeServerEvents();
+  if (window_.isVisible()) {
+    Restack();
+    // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
+    if (QApplication::activePopupWidget() == nullptr) {
+      const Grabs grabs = Grab();
+      ReportGrabs(grabs);
+      // Without the keyboard grab the keys go to whoever holds it, wherever the focus is; and a
+      // saver that takes over from this one must not have to fight it for the focus.
+      if (grabs == Grabs::Held) TakeFocus();
+    }
   }
+  // The replies above may have brought events that the socket will not announce again.
+  TakeServerEvents();
   if (watch_ != nullptr) xcb_flush(watch_);
 }
 
@@ -176,11 +180,11 @@ void ScreenLock::ReportGrabs(Grabs grabs) {
 }
 
 void ScreenLock::TakeServerEvents() {
+  if (watch_ == nullptr) return;
   while (xcb_generic_event_t* event = xcb_poll_for_event(watch_)) {
     Handle(*event);
     std::free(event);
   }
-  Hold();
 }
 
 void ScreenLock::Handle(const xcb_generic_event_t& event) {
@@ -188,7 +192,11 @@ void ScreenLock::Handle(const xcb_generic_event_t& event) {
   switch (event.response_type & 0x7F) {
     case XCB_UNMAP_NOTIFY: {
       const auto& unmap = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
-      if (unmap.window == saver && window_.isVisible()) xcb_map_window(watch_, saver);
+      if (unmap.window != saver || !window_.isVisible()) return;
+      // Mapped again past the window manager, even if someone took that away while it was up.
+      const std::uint32_t overrideRedirect = 1;
+      xcb_change_window_attributes(watch_, saver, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+      xcb_map_window(watch_, saver);
       return;
     }
     case XCB_REPARENT_NOTIFY: {
