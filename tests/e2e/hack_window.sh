@@ -8,30 +8,9 @@ e2e_begin "$1"
 RENDER=$2
 PREVIEW=$3
 
-# A plain window that paints nothing itself, so only the hack's pixels show in it.
-plain_window() {
-  python3 - "$@" <<'PY' &
-import ctypes, sys, time
-x = ctypes.CDLL("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XCreateSimpleWindow.restype = ctypes.c_ulong
-x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
-    [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-left, top, width, height = map(int, sys.argv[1:5])
-w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), left, top, width, height, 0, 0, 0x808080)
-x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XMapWindow(d, w)
-x.XFlush(d)
-print(w, flush=True)
-time.sleep(600)
-PY
-}
 start_window() {
-  plain_window "$@" >"$E2E_TMP/window" 2>>"$E2E_TMP/kaleidra.log"
+  # A window that paints nothing itself, so only the hack's pixels show in it.
+  python3 "$(dirname "$0")/plain-window.py" "$@" >"$E2E_TMP/window" 2>>"$E2E_TMP/kaleidra.log" &
   WINDOW_PID=$!
   E2E_PIDS+=("$WINDOW_PID")
   wait_until 5 test -s "$E2E_TMP/window" || fail "no window of our own"
