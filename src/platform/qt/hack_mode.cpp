@@ -117,14 +117,15 @@ class Hack {
 int RunHack(std::optional<std::uint32_t> window, char* programName) {
   // Qt sees no arguments, as in every other run; it only tells the screen's twips per pixel
   // and runs the event loop.
-  int qtArgc = 1;
-  char* qtArgv[] = {programName, nullptr};
-  QGuiApplication app(qtArgc, qtArgv);
+  // The window first: Qt would abort on a display it cannot reach.
   X11Canvas canvas(window);
   if (!canvas.Problem().empty()) {
     std::fprintf(stderr, "kaleidra: %s\n", canvas.Problem().c_str());
     return 1;
   }
+  int qtArgc = 1;
+  char* qtArgv[] = {programName, nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
   IniSettingsStore store(UserConfigDirectory());
   Hack hack(canvas, store);
   CloseSignals closeSignals(&QuitSoon);

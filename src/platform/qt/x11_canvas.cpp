@@ -98,42 +98,54 @@ bool X11Canvas::Open(std::optional<std::uint32_t> window) {
   width_ = geometry->width;
   height_ = geometry->height;
   depth_ = geometry->depth;
-  if (!LearnPixelFormat(attributes->visual, geometry->depth)) {
+  const std::optional<XPixelFormat> format = FormatOf(attributes->visual, geometry->depth);
+  if (!format) {
     problem_ = "window " + WindowName(window_) + " has no 24-bit colour pixels";
     return false;
   }
+  format_ = *format;
   gc_ = xcb_generate_id(connection_);
-  const std::uint32_t values[] = {ServerPixel(0), 0};
+  const std::uint32_t values[] = {format_.Pixel(0), 0};
   xcb_create_gc(connection_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
   // In 4-byte units; a put larger than this would end the connection.
   largestRequestBytes_ = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;
   return true;
 }
 
-bool X11Canvas::LearnPixelFormat(std::uint32_t visual, int depth) {
-  const xcb_visualtype_t* type = VisualOf(connection_, visual);
-  if (type == nullptr || BitsPerPixelAtDepth(connection_, depth) != 32) return false;
-  if (type->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
-      type->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) {
-    return false;
-  }
-  redShift_ = ChannelShift(type->red_mask);
-  greenShift_ = ChannelShift(type->green_mask);
-  blueShift_ = ChannelShift(type->blue_mask);
-  if (redShift_ < 0 || greenShift_ < 0 || blueShift_ < 0) return false;
+std::optional<XPixelFormat> XPixelFormat::Of(std::uint32_t redMask, std::uint32_t greenMask,
+                                             std::uint32_t blueMask, int depth, int bitsPerPixel,
+                                             bool serverLittleEndian) {
+  XPixelFormat format;
+  format.redShift_ = ChannelShift(redMask);
+  format.greenShift_ = ChannelShift(greenMask);
+  format.blueShift_ = ChannelShift(blueMask);
+  const bool eightBitChannels =
+      format.redShift_ >= 0 && format.greenShift_ >= 0 && format.blueShift_ >= 0;
+  if (bitsPerPixel != 32 || !eightBitChannels || (depth != 24 && depth != 32)) return std::nullopt;
   // A 32-bit visual's spare byte is alpha: opaque, or a compositor would show through.
-  if (depth == 32) opaqueBits_ = ~(type->red_mask | type->green_mask | type->blue_mask);
-  const bool serverLittle =
-      xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-  swapBytes_ = serverLittle != (std::endian::native == std::endian::little);
-  return true;
+  if (depth == 32) format.opaqueBits_ = ~(redMask | greenMask | blueMask);
+  format.swapBytes_ = serverLittleEndian != (std::endian::native == std::endian::little);
+  return format;
 }
 
-std::uint32_t X11Canvas::ServerPixel(std::uint32_t pixel) const {
-  const std::uint32_t value = ((pixel >> 16) & 0xFF) << redShift_ |
-                              ((pixel >> 8) & 0xFF) << greenShift_ | (pixel & 0xFF) << blueShift_ |
+std::uint32_t XPixelFormat::Pixel(std::uint32_t rgb) const {
+  const std::uint32_t value = ((rgb >> 16) & 0xFF) << redShift_ |
+                              ((rgb >> 8) & 0xFF) << greenShift_ | (rgb & 0xFF) << blueShift_ |
                               opaqueBits_;
   return swapBytes_ ? __builtin_bswap32(value) : value;
+}
+
+std::optional<XPixelFormat> X11Canvas::FormatOf(std::uint32_t visual, int depth) const {
+  const xcb_visualtype_t* type = VisualOf(connection_, visual);
+  if (type == nullptr) return std::nullopt;
+  if (type->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
+      type->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) {
+    return std::nullopt;
+  }
+  const bool serverLittle =
+      xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  return XPixelFormat::Of(type->red_mask, type->green_mask, type->blue_mask, depth,
+                          BitsPerPixelAtDepth(connection_, depth), serverLittle);
 }
 
 int X11Canvas::FileDescriptor() const {
@@ -197,7 +209,7 @@ void X11Canvas::Put(std::span<const std::uint32_t> pixels, int width, int height
     const auto source = pixels.subspan(static_cast<std::size_t>(row) * width,
                                        static_cast<std::size_t>(rows) * width);
     band.resize(source.size());
-    for (std::size_t i = 0; i < source.size(); ++i) band[i] = ServerPixel(source[i]);
+    for (std::size_t i = 0; i < source.size(); ++i) band[i] = format_.Pixel(source[i]);
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
                   static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                   static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + row), 0, depth_,

@@ -14,6 +14,22 @@ struct xcb_connection_t;
 
 namespace kaleidra {
 
+// How a 32-bit ZPixmap pixel of a true-colour window holds red, green and blue.
+class XPixelFormat {
+ public:
+  // Only 8-bit channels in 32 bits a pixel; nothing for other visuals (16-bit, colour maps).
+  static std::optional<XPixelFormat> Of(std::uint32_t redMask, std::uint32_t greenMask,
+                                        std::uint32_t blueMask, int depth, int bitsPerPixel,
+                                        bool serverLittleEndian);
+  // 0x00RRGGBB to the server's pixel, in the bytes the server reads.
+  std::uint32_t Pixel(std::uint32_t rgb) const;
+
+ private:
+  int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
+  std::uint32_t opaqueBits_ = 0;  // the alpha byte of a 32-bit visual
+  bool swapBytes_ = false;
+};
+
 class X11Canvas {
  public:
   // No window: the root window of the display's default screen.
@@ -44,8 +60,7 @@ class X11Canvas {
 
  private:
   bool Open(std::optional<std::uint32_t> window);
-  bool LearnPixelFormat(std::uint32_t visual, int depth);
-  std::uint32_t ServerPixel(std::uint32_t pixel) const;
+  std::optional<XPixelFormat> FormatOf(std::uint32_t visual, int depth) const;
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t window_ = 0;
@@ -54,9 +69,7 @@ class X11Canvas {
   int width_ = 0;
   int height_ = 0;
   std::uint8_t depth_ = 24;
-  int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
-  std::uint32_t opaqueBits_ = 0;  // the alpha byte of a 32-bit visual
-  bool swapBytes_ = false;
+  XPixelFormat format_;
   std::size_t largestRequestBytes_ = 0;
 };
 
