@@ -30,7 +30,7 @@ constexpr ControlLayout kControls[] = {
      .visible = false,
      .border = true,
      .picture = Picture::TransparentIcon},
-    {.name = "Timer1", .kind = ControlKind::Timer, .interval = 7000},
+    {.name = "Timer1", .kind = ControlKind::Timer, .interval = kBatchIntervalMs},
     {.name = "Command7",
      .kind = ControlKind::Button,
      .caption = "ＡＰＩ描画２",

@@ -12,12 +12,11 @@
 #include "platform/qt/qt_look.h"
 #include "platform/qt/x11_canvas.h"
 #include "platform/raster/stretch.h"
+#include "saver/form1.h"
 #include "startup/hack_run.h"
 
 namespace kaleidra {
 namespace {
-
-constexpr int kBatchIntervalMs = 7000;
 
 // Queued, so that it also ends a loop that has not started yet.
 void QuitSoon() {
@@ -115,14 +114,14 @@ class Hack {
 }  // namespace
 
 int RunHack(std::optional<std::uint32_t> window, char* programName) {
-  // Qt sees no arguments, as in every other run; it only tells the screen's twips per pixel
-  // and runs the event loop.
   // The window first: Qt would abort on a display it cannot reach.
   X11Canvas canvas(window);
   if (!canvas.Problem().empty()) {
     std::fprintf(stderr, "kaleidra: %s\n", canvas.Problem().c_str());
     return 1;
   }
+  // Qt sees no arguments, as in every other run; it only tells the screen's twips per pixel
+  // and runs the event loop.
   int qtArgc = 1;
   char* qtArgv[] = {programName, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
