@@ -9,7 +9,9 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 mkdir -p "$E2E_ARTIFACTS"
 FOLDER=$XDG_CONFIG_HOME/Kaleidra
-TYPED="新しい pass"
+# Plain ASCII: xdotool types letters outside the keyboard map by remapping a key, which now and
+# then loses one.
+TYPED="new pass 2"
 
 # Root writes into any folder: as root the program runs as nobody, which a read-only folder stops.
 as_user=()
