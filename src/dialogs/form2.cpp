@@ -197,9 +197,9 @@ void Form2::Click(std::string_view control) {
   services_.windows.ShowMessageBox(kSettingNotSaved, kErrorTitle);
 }
 
-// Raises Click's store as a user's click would, whenever the value differs from the design
-// value (0). Only what was just read is written back (a missing MODE as the mode 1 it reads
-// as), so a failure loses nothing and is not reported.
+// Stores the value as a user's click would, whenever it differs from the design value (0). Only
+// what was just read is written back (a missing MODE as the mode 1 it reads as), so a refused
+// write loses nothing and is not reported.
 void Form2::SetFromCode(Window& self, std::string_view control, int value) {
   self.SetValue(control, value);
   if (value != 0) StoreChoice(self, control);
@@ -237,8 +237,8 @@ void Form2::ShowStoredChoice(Window& self, std::string_view control) {
   }
 }
 
-// A password that was not stored stays in the box for another try; the lock switch is left
-// alone, so the store never ends up locked with a password other than the one it holds.
+// A password that was not stored stays in the box for another try. PASW_SET is not touched, so
+// a lock that was on keeps the password it had.
 void Form2::RegisterPassword(Window& self) {
   std::string typed = self.Text("Text2");
   const bool stored =
