@@ -30,18 +30,6 @@ write_store() {
   cp "$INI" "$E2E_TMP/stored.ini"
 }
 
-# The password in the box is the one PASW now verifies (an independent PBKDF2).
-stored_verifier_is_typed() {
-  python3 - "$TYPED" "$(ini_value PASW)" <<'EOF'
-import base64, hashlib, sys
-typed, verifier = sys.argv[1], sys.argv[2]
-unpadded = lambda text: base64.b64decode(text + "=" * (-len(text) % 4))
-_, scheme, cost, salt, digest = verifier.split("$")
-derived = hashlib.pbkdf2_hmac("sha256", typed.encode(), unpadded(salt), int(cost[2:]))
-sys.exit(0 if scheme == "pbkdf2-sha256" and derived == unpadded(digest) else 1)
-EOF
-}
-
 # Each fault: make_<fault> breaks the store (and may set a `limit` to start the program under),
 # kept_<fault> says whether what was stored is all still there, and mend_<fault> mends the
 # store, or fails when the fault lasts for the process's life.
@@ -101,7 +89,8 @@ for fault in size_limit directory read_only; do
     click_at "$form2" 240 188
     wait_until 5 bash -c "grep -q '^PASW=\\\$pbkdf2-sha256\\\$' '$INI'" ||
       fail "$fault: after mending, 登録 stored PASW=$(ini_value PASW)"
-    stored_verifier_is_typed || fail "$fault: the stored verifier is not the typed password's"
+    python3 "$(dirname "$0")/verifier_matches.py" "$TYPED" "$(ini_value PASW)" ||
+      fail "$fault: the stored verifier is not the typed password's"
     has_window エラー && fail "$fault: a message after mending"
   fi
   click_at "$form2" 340 188   # Command6 "終了"
