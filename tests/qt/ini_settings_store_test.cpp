@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,12 @@ TEST_F(IniStoreTest, AWriteThatCannotHappenSaysSoAndLeavesTheFileAsItWas) {
   EXPECT_FALSE(store.Write("Kaleidra", "Startup", "MODE", "52"));
   EXPECT_TRUE(fs::is_directory(dir_ / "Kaleidra" / "Kaleidra.ini"));
   EXPECT_EQ(store.Read("Kaleidra", "Startup", "MODE", "ERROR"), "ERROR");
+  // A pipe there: neither a read nor a write waits for a writer that never comes.
+  fs::remove(dir_ / "Kaleidra" / "Kaleidra.ini");
+  ASSERT_EQ(::mkfifo((dir_ / "Kaleidra" / "Kaleidra.ini").c_str(), 0600), 0);
+  EXPECT_EQ(store.Read("Kaleidra", "Startup", "MODE", "ERROR"), "ERROR");
+  EXPECT_FALSE(store.Write("Kaleidra", "Startup", "MODE", "52"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "Kaleidra" / "Kaleidra.ini"));
   IniSettingsStore homeless{fs::path()};
   EXPECT_FALSE(homeless.Write("Kaleidra", "Startup", "MODE", "53"));
   EXPECT_EQ(homeless.Read("Kaleidra", "Startup", "MODE", "ERROR"), "ERROR");

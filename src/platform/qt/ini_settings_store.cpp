@@ -39,10 +39,14 @@ class FileDescriptor {
 };
 
 // The whole file, or nothing when it cannot be read to its end: a part of it must never be
-// taken for all of it and written back.
+// taken for all of it and written back. Only a regular file holds settings; a pipe put in its
+// place must not hang the program.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
   std::string text;
   char buffer[4096];
   for (;;) {
