@@ -74,6 +74,8 @@ void ReadRendererSettings(const Settings& settings, RendererState& renderer) {
 void Program::ReadSettings() {
   const Settings settings(services_.store);
   if (settings.Read(SettingKey::SENTAKU_COLORN) == kMissingSetting) {
+    // A refusal is not shown: the missing colour reads as blue all the same, and the next
+    // start stores it again.
     settings.Write(SettingKey::SENTAKU_COLORN, kFirstStartColour);
   }
   ReadRendererSettings(settings, renderer_);
