@@ -69,8 +69,7 @@ void ReadRendererSettings(const Settings& settings, RendererState& renderer) {
   renderer.CurrentColour = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
 }
 
-// A PASW_SET other than 1 is no lock. A missing colour reads as blue either way; storing it
-// lets the settings dialog show it.
+// A PASW_SET other than 1 is no lock.
 void Program::ReadSettings() {
   const Settings settings(services_.store);
   if (settings.Read(SettingKey::SENTAKU_COLORN) == kMissingSetting) {
