@@ -56,9 +56,9 @@ expect_shows "$E2E_TMP/batch2.png" 133 70 9 "batch 2"
 kill "$WINDOW_PID"
 expect_ends "$KPID" 5 "its window was destroyed"
 
-# xscreensaver-settings' preview pane is smaller than the area.
+# A preview pane smaller than the area, named the way xscreensaver-settings names its own.
 start_window 40 30 152 112
-XSCREENSAVER_WINDOW=$WINDOW start_kaleidra -root
+start_kaleidra --root --window-id "$(printf '0x%X' "$WINDOW")"
 convert "$PREVIEW" -sample '152x112!' "$E2E_TMP/still.png"
 expect_shows "$E2E_TMP/still.png" 40 30 5 "the still picture"
 kill -TERM "$KPID"

@@ -1,7 +1,5 @@
 #include "platform/qt/x11_canvas.h"
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -9,24 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/xcb_replies.h"
+
 namespace kaleidra {
 namespace {
-
-template <typename T>
-std::unique_ptr<T, decltype(&std::free)> Own(T* reply) {
-  return {reply, &std::free};
-}
 
 std::string WindowName(std::uint32_t window) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(window));
   return text;
-}
-
-xcb_screen_t* ScreenNumbered(xcb_connection_t* c, int number) {
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < number && it.rem; ++i) xcb_screen_next(&it);
-  return it.rem ? it.data : nullptr;
 }
 
 const xcb_visualtype_t* VisualOf(xcb_connection_t* c, std::uint32_t visual) {
@@ -84,13 +73,13 @@ bool X11Canvas::Open(std::optional<std::uint32_t> window) {
   window_ = window.value_or(screen->root);
   // Told of the window's destruction from now on, so it cannot go unnoticed after the check.
   const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-  auto selected =
-      Own(xcb_request_check(connection_, xcb_change_window_attributes_checked(
-                                             connection_, window_, XCB_CW_EVENT_MASK, &events)));
-  auto attributes = Own(xcb_get_window_attributes_reply(
+  auto selected = OwnReply(xcb_request_check(
+      connection_,
+      xcb_change_window_attributes_checked(connection_, window_, XCB_CW_EVENT_MASK, &events)));
+  auto attributes = OwnReply(xcb_get_window_attributes_reply(
       connection_, xcb_get_window_attributes(connection_, window_), nullptr));
-  auto geometry =
-      Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr));
+  auto geometry = OwnReply(
+      xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window_), nullptr));
   if (selected || !attributes || !geometry) {
     problem_ = "no window " + WindowName(window_);
     return false;
@@ -156,7 +145,7 @@ X11Canvas::Events X11Canvas::TakeEvents() {
   Events events;
   if (!connection_) return {.gone = true};
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-    const auto owned = Own(event);
+    const auto owned = OwnReply(event);
     switch (event->response_type & 0x7F) {
       case XCB_EXPOSE:
         events.exposed |= reinterpret_cast<xcb_expose_event_t*>(event)->window == window_;
