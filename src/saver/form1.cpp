@@ -13,8 +13,6 @@ namespace {
 constexpr std::string_view kSaverWindow = "Form1";
 constexpr std::string_view kDrawingArea = "Picture1";
 constexpr std::string_view kFocusBox = "picfocus";
-constexpr double kAreaWidthTwips = 6500;
-constexpr double kAreaHeightTwips = 5700;
 
 // The hidden test buttons sit in one row along the top edge; nothing shows them.
 constexpr ControlLayout kControls[] = {
@@ -32,7 +30,7 @@ constexpr ControlLayout kControls[] = {
      .visible = false,
      .border = true,
      .picture = Picture::TransparentIcon},
-    {.name = "Timer1", .kind = ControlKind::Timer, .interval = 7000},
+    {.name = "Timer1", .kind = ControlKind::Timer, .interval = kBatchIntervalMs},
     {.name = "Command7",
      .kind = ControlKind::Button,
      .caption = "ＡＰＩ描画２",
@@ -99,7 +97,8 @@ void Form1::Activate() {
   Window* self = services_.forms.Find(kSaverWindow);
   if (self == nullptr || run_.ExitApproved) return;
   self->SetControlGeometry(
-      kDrawingArea, CentredOnScreen(services_.windows.Screen(), kAreaWidthTwips, kAreaHeightTwips));
+      kDrawingArea,
+      CentredOnScreen(services_.windows.Screen(), kDrawingAreaWidthTwips, kDrawingAreaHeightTwips));
   self->SetControlVisible(kDrawingArea, true);
 }
 

@@ -11,6 +11,12 @@
 
 namespace kaleidra {
 
+// The drawing area, centred in the saver's window; every run that paints paints this size.
+inline constexpr double kDrawingAreaWidthTwips = 6500;
+inline constexpr double kDrawingAreaHeightTwips = 5700;
+// Timer1's beat: a batch every 7 seconds.
+inline constexpr int kBatchIntervalMs = 7000;
+
 const WindowLayout& Form1Layout();
 
 class Form1 : public WindowEvents {

@@ -1,10 +1,8 @@
 #include "platform/qt/x11_connection.h"
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "platform/qt/xcb_replies.h"
 
 #include "platform/qt/xcb_reply.h"
 
@@ -35,14 +33,13 @@ X11Connection::X11Connection() {
     xcb_disconnect(c);
     return;
   }
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-  if (!it.rem) {
+  const xcb_screen_t* screen = ScreenNumbered(c, screenNumber);
+  if (screen == nullptr) {
     xcb_disconnect(c);
     return;
   }
   connection_ = c;
-  root_ = it.data->root;
+  root_ = screen->root;
 }
 
 X11Connection::~X11Connection() {
