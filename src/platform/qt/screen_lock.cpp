@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "platform/qt/saver_watcher.h"
-#include "platform/qt/xcb_reply.h"
+#include "platform/qt/xcb_replies.h"
 
 namespace kaleidra {
 namespace {
@@ -50,11 +50,13 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
   if (qt_ == nullptr) return;
   int screenNumber = 0;
   watch_ = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(watch_)) {
+  const xcb_screen_t* screen =
+      xcb_connection_has_error(watch_) ? nullptr : ScreenNumbered(watch_, screenNumber);
+  if (screen == nullptr) {
     xcb_disconnect(watch_);
     watch_ = nullptr;
   } else {
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(watch_)).data->root;
+    root_ = screen->root;
     const char kMark[] = "_KALEIDRA_HOLDS_SCREEN";
     const auto atom = OwnReply(xcb_intern_atom_reply(
         watch_, xcb_intern_atom(watch_, 0, sizeof kMark - 1, kMark), nullptr));

@@ -4,8 +4,6 @@
 
 #include "platform/qt/xcb_replies.h"
 
-#include "platform/qt/xcb_reply.h"
-
 namespace kaleidra {
 namespace {
 
