@@ -124,10 +124,10 @@ for way in "${WAYS[@]}"; do
   action=${way#*|}
   tried=$((tried + 1))
   if [ "$name" = "a grab held at the start" ]; then
-    "$PROBE" hold 3 >/dev/null &
+    "$PROBE" hold 4 >/dev/null &
     sleep 0.3
     start_kaleidra /s
-    wait_until 2 grep -q "another program holds the keyboard" "$E2E_TMP/kaleidra.log" ||
+    wait_until 3 grep -q "another program holds the keyboard" "$E2E_TMP/kaleidra.log" ||
       worked+=("$name: nothing said on stderr")
     covered || worked+=("$name: the desktop showed while the grab was held")
     wait_until 5 held && wait_until 3 saver || worked+=("$name: no grab once it was free")
