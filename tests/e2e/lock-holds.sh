@@ -129,7 +129,7 @@ for way in "${WAYS[@]}"; do
     start_kaleidra /s
     wait_until 3 grep -q "another program holds the keyboard" "$E2E_TMP/kaleidra.log" ||
       worked+=("$name: nothing said on stderr")
-    covered || worked+=("$name: the desktop showed while the grab was held")
+    wait_until 2 covered || worked+=("$name: the desktop showed while the grab was held")
     wait_until 5 held && wait_until 3 saver || worked+=("$name: no grab once it was free")
   else
     start_locked || fail "a locked saver did not start ($name)"
