@@ -48,8 +48,9 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   widget_ = new QWidget(nullptr, FlagsOf(layout, aboveHeldScreen_));
   widget_->setObjectName(Utf8(layout.name));
   if (layout.holdsScreen) {
+    // On changed monitors the window's Activate places its contents anew; a window that another
+    // client destroyed has been closed from outside.
     screenLock_ = std::make_unique<ScreenLock>(
-        // On changed monitors the window's Activate places its contents anew.
         *widget_,
         [this] {
           if (!retired_ && widget_->isVisible()) events_.Activate();
