@@ -15,12 +15,14 @@ switches() { awk '/^(non)?voluntary_ctxt_switches/{n += $2} END{print n}' "/proc
 measure() {
   write_ini "MODE=$1"
   start_kaleidra /s
-  expect_window SCREEN >/dev/null
+  # The saver is the process that owns the window; the one started is its watcher.
+  local saver
+  saver=$(xdotool getwindowpid "$(expect_window SCREEN)")
   sleep 8  # past the first batch
   local cpu0 sw0 cpu1 sw1
-  cpu0=$(cpu_ticks "$KPID") sw0=$(switches "$KPID")
+  cpu0=$(cpu_ticks "$saver") sw0=$(switches "$saver")
   sleep "$seconds"
-  cpu1=$(cpu_ticks "$KPID") sw1=$(switches "$KPID")
+  cpu1=$(cpu_ticks "$saver") sw1=$(switches "$saver")
   kill -TERM "$KPID"
   expect_ends "$KPID" 5 SIGTERM
   awk -v label="$2" -v t="$((cpu1 - cpu0))" -v hz="$ticks" -v s="$seconds" -v n="$((sw1 - sw0))" \

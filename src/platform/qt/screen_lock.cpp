@@ -66,9 +66,11 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
     xcb_flush(watch_);
     serverEvents_ =
         std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch_), QSocketNotifier::Read);
-    QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this, [this] { Hold(); });
+    QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this,
+                     [this] { Hold(Restacking::Check); });
   }
-  QObject::connect(&holdTimer_, &QTimer::timeout, this, [this] { Hold(); });
+  // Any restacking comes with an event; the grabs and the focus have none to watch for.
+  QObject::connect(&holdTimer_, &QTimer::timeout, this, [this] { Hold(Restacking::OnEvents); });
   holdTimer_.start(kHoldIntervalMs);
 }
 
@@ -122,14 +124,14 @@ QPoint ScreenLock::PrimaryOrigin() const {
 void ScreenLock::Shown() {
   Mark();
   Cover();
-  Hold();
+  Hold(Restacking::Check);
 }
 
-void ScreenLock::Hold() {
+void ScreenLock::Hold(Restacking restacking) {
   if (qt_ == nullptr) return;
-  TakeServerEvents();
+  if (TakeServerEvents()) restacking = Restacking::Check;
   if (window_.isVisible()) {
-    Restack();
+    if (restacking == Restacking::Check) Restack();
     // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
     if (QApplication::activePopupWidget() == nullptr) {
       const Grabs grabs = Grab();
@@ -140,7 +142,7 @@ void ScreenLock::Hold() {
     }
   }
   // The replies above may have brought events that the socket will not announce again.
-  TakeServerEvents();
+  if (TakeServerEvents() && window_.isVisible()) Restack();
   if (watch_ != nullptr) xcb_flush(watch_);
 }
 
@@ -181,12 +183,15 @@ void ScreenLock::ReportGrabs(Grabs grabs) {
              stderr);
 }
 
-void ScreenLock::TakeServerEvents() {
-  if (watch_ == nullptr) return;
+bool ScreenLock::TakeServerEvents() {
+  if (watch_ == nullptr) return false;
+  bool any = false;
   while (xcb_generic_event_t* event = xcb_poll_for_event(watch_)) {
     Handle(*event);
     std::free(event);
+    any = true;
   }
+  return any;
 }
 
 void ScreenLock::Handle(const xcb_generic_event_t& event) {

@@ -46,11 +46,13 @@ class ScreenLock : private QObject {
 
  private:
   void FollowScreen(QScreen* screen);
-  void Hold();
+  enum class Restacking { Check, OnEvents };
+  void Hold(Restacking restacking);
   enum class Grabs { Held, NotYet, Refused };
   Grabs Grab();
   void ReportGrabs(Grabs grabs);
-  void TakeServerEvents();
+  // Handles the root window's events; true when there were any.
+  bool TakeServerEvents();
   void Handle(const xcb_generic_event_t& event);
   void Restack();
   void TakeFocus();
