@@ -70,6 +70,11 @@ ScreenMetrics CurrentScreen() {
   metrics.twipsPerPixelY = 1440.0 / dpiY;
   metrics.widthTwips = GetSystemMetrics(SM_CXSCREEN) * metrics.twipsPerPixelX;
   metrics.heightTwips = GetSystemMetrics(SM_CYSCREEN) * metrics.twipsPerPixelY;
+  // Windows puts the primary monitor's corner at the origin of the virtual screen's coordinates.
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  metrics.allMonitors = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   return metrics;
 }
 
