@@ -17,8 +17,13 @@ struct Desk {
 };
 
 ScreenMetrics MetricsOf(const Desk& desk) {
-  return {desk.primaryWidth * kTwips, desk.primaryHeight * kTwips, kTwips, kTwips,
-          desk.primaryLeft,           desk.primaryTop,             desk.all};
+  return {desk.primaryWidth * kTwips,
+          desk.primaryHeight * kTwips,
+          kTwips,
+          kTwips,
+          desk.primaryLeft,
+          desk.primaryTop,
+          desk.all};
 }
 
 // Windows puts the primary monitor at the origin, so a monitor left of it or above it has
@@ -37,7 +42,8 @@ PixelRect AreaOnScreen(HeadlessWindow& saver) {
   const TwipsRect area = saver.ControlGeometry("Picture1");
   const auto pixels = [](double twips) { return static_cast<std::int32_t>(twips / kTwips); };
   return {pixels(window.left + area.left), pixels(window.top + area.top),
-          pixels(window.left + area.left + area.width), pixels(window.top + area.top + area.height)};
+          pixels(window.left + area.left + area.width),
+          pixels(window.top + area.top + area.height)};
 }
 
 void ExpectCoversAllWithTheAreaCentredOnThePrimary(HeadlessWindow& saver, const Desk& desk) {

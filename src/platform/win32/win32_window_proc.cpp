@@ -125,7 +125,8 @@ void Win32Window::KeepPlace(WINDOWPOS& pos) const {
     pos.cx = held_.right - held_.left;
     pos.cy = held_.bottom - held_.top;
   }
-  const bool staysTopmost = pos.hwndInsertAfter == HWND_TOPMOST || pos.hwndInsertAfter == HWND_TOP ||
+  const bool staysTopmost = pos.hwndInsertAfter == HWND_TOPMOST ||
+                            pos.hwndInsertAfter == HWND_TOP ||
                             (pos.hwndInsertAfter != HWND_NOTOPMOST &&
                              pos.hwndInsertAfter != HWND_BOTTOM && IsTopmost(pos.hwndInsertAfter));
   if (IsTopmost(hwnd_) && !staysTopmost) pos.flags |= SWP_NOZORDER;

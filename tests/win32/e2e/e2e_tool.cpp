@@ -1,6 +1,7 @@
 // What the end-to-end scripts cannot do with xdotool alone: look inside the program's windows
 // with the Windows API, close a window from outside, and host a preview.
-//   e2e_tool info TITLE                 rect, topmost, child texts of our window TITLE
+//   e2e_tool info TITLE                 rect, topmost, shown, minimised, who is in front and
+//                                       holds the keyboard, Wine's X window, child texts
 //   e2e_tool where TITLE CAPTION|#CLASS  screen centre of a control, for xdotool to click
 //   e2e_tool close TITLE [SECONDS]      posts WM_CLOSE to every window TITLE of ours, then prints
 //                                       every KIDOU value it sees for SECONDS
@@ -11,7 +12,7 @@
 //   e2e_tool attack TITLE               asks our window TITLE to minimise, maximise, move, size,
 //                                       leave the topmost band, as another program may
 //   e2e_tool front SECONDS              a window of its own, topmost and in front, that counts
-//                                       the keys it gets; prints them and who is in front at the end
+//                                       its keys; prints them and who is in front at the end
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
 
 #include <windows.h>
