@@ -115,12 +115,12 @@ pass "a locked start takes the front and the keyboard, over both monitors"
 # Each way out, then typing, with the intruding program still trying while the keys go in.
 terminal=$(xdotool search --class xterm | head -1)
 ways=(
-  "attack|tool attack SCREEN"
   "front|tool front 4 >'$work/front' & intruder=\$!"
   "alt+tab|xdotool key alt+Tab"
   "windowactivate|xdotool windowactivate $terminal"
   "windowfocus|xdotool windowraise $terminal windowfocus $terminal"
   "windowraise|xdotool windowraise $terminal"
+  "minimise, maximise, move, size|tool attack SCREEN"
 )
 tried=0
 broken=()
