@@ -53,7 +53,7 @@ pass "Wine sees two monitors, the virtual screen $vleft $vtop $vright $vbottom"
 openbox --sm-disable >/dev/null 2>&1 &
 e2e_pids+=($!)
 : >"$work/typed"
-xterm -geometry 30x8+20+100 -e sh -c "stty -icanon -echo min 1; cat >> '$work/typed'" &
+xterm -geometry 30x8+20+100 -e sh -c "stty -icanon -echo min 1; cat >> '$work/typed'" 2>/dev/null &
 e2e_pids+=($!)
 sleep 2
 
@@ -105,7 +105,10 @@ typed_out() {
   : >"$work/typed"
   xdotool type --delay 40 zq
   sleep 0.5
-  [ -s "$work/typed" ] && echo "the terminal got '$(cat "$work/typed")'"
+  if [ -s "$work/typed" ]; then
+    echo "the terminal got '$(cat "$work/typed")'"
+    return 1
+  fi
 }
 
 sleep 1
@@ -123,13 +126,14 @@ ways=(
   "minimise, maximise, move, size|tool attack SCREEN"
 )
 tried=0
+intruder=
 broken=()
 for entry in "${ways[@]}"; do
   way=${entry%%|*}
   eval "${entry#*|}" 2>/dev/null
   sleep 1.5
   tried=$((tried + 1))
-  why=$(check_held) && why=$(typed_out) && [ -z "$why" ] && why=$(check_held)
+  why=$(check_held) && why=$(typed_out) && why=$(check_held)
   if [ "$way" = front ]; then
     wait "$intruder"
     grep -qx "keys 0" "$work/front" || why="$why; the program in front got keys"
