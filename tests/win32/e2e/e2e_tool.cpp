@@ -13,9 +13,13 @@
 //                                       leave the topmost band, as another program may
 //   e2e_tool front SECONDS              a window of its own, topmost and in front, that counts
 //                                       its keys; prints them and who is in front at the end
+//   e2e_tool store-access read|all      lets everyone only read, or do anything with, the
+//                                       settings key (it must exist), as a policy might
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
 
 #include <windows.h>
+// The security descriptor functions need the types of windows.h.
+#include <sddl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -300,6 +304,22 @@ int Preview(const std::wstring& program) {
   return failures == 0 ? 0 : 1;
 }
 
+int StoreAccess(const std::wstring& access) {
+  const wchar_t* sddl = access == L"read" ? L"D:P(A;;KR;;;WD)" : L"D:P(A;;KA;;;WD)";
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Kaleidra\\Startup", 0, WRITE_DAC, &key) !=
+      ERROR_SUCCESS) {
+    return 1;
+  }
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  bool set = ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1,
+                                                                  &descriptor, nullptr) &&
+             RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+  LocalFree(descriptor);
+  RegCloseKey(key);
+  return set ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -313,6 +333,8 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 2 && args[0] == L"attack") return Attack(args[1]);
   if (args.size() == 2 && args[0] == L"front") return Front(_wtoi(args[1].c_str()));
   if (args.size() == 2 && args[0] == L"preview") return Preview(args[1]);
-  Print(L"usage: e2e_tool info|where|close|endsession|preview|screen|attack|front ...");
+  if (args.size() == 2 && args[0] == L"store-access") return StoreAccess(args[1]);
+  Print(
+      L"usage: e2e_tool info|where|close|endsession|preview|screen|attack|front|store-access ...");
   return 2;
 }
