@@ -29,6 +29,7 @@ class Form1 : public WindowEvents {
   void MouseMove(std::string_view control, double x, double y) override;
   void Timer(std::string_view control) override;
   void Click(std::string_view control) override;
+  void ScreenChanged() override;
 
  private:
   bool ClearAndPump(DrawingSurface& area);
@@ -39,7 +40,10 @@ class Form1 : public WindowEvents {
   InputWatch& watch_;
 };
 
-// Loads, places and shows the saver window over the whole screen (the saver rectangle).
+// The saver rectangle: the rectangle around every monitor, in pixels.
+void SetSaverRectangle(RunState& run, const ScreenMetrics& screen);
+
+// Loads, places and shows the saver window over every monitor (the saver rectangle).
 void ShowSaver(Services services, const RunState& run, Form1& saver);
 
 }  // namespace kaleidra

@@ -131,13 +131,9 @@ void Program::StartPreview(NativeWindow host) {
 }
 
 void Program::StartSaver() {
-  const ScreenMetrics screen = services_.windows.Screen();
   run_.SkipFirstInput = true;
   run_.ExitApproved = false;
-  run_.SaverLeft = 0;
-  run_.SaverTop = 0;
-  run_.SaverWidth = RectangleNumber(screen.widthTwips / screen.twipsPerPixelX);
-  run_.SaverHeight = RectangleNumber(screen.heightTwips / screen.twipsPerPixelY);
+  SetSaverRectangle(run_, services_.windows.Screen());
   ShowSaver(services_, run_, form1_);
 }
 
