@@ -168,7 +168,7 @@ wait_until 12 painted_within 1319 194 1752 574 ||
 monitors 1024/260x768/195+0+0 screen 800/200x600/150+1024+0 none
 wait_until 5 painted_within 295 194 728 574 ||
   fail "the drawing area did not follow the primary monitor to the left"
-[ "$(geometry_of "$SAVER")" = "0 0 2048 768" ] || fail "the saver no longer covers the X screen"
+[ "$(geometry_of "$SAVER")" = "0 0 1824 768" ] || fail "the saver does not cover the changed monitors"
 held || fail "changed monitors uncovered the desktop or freed the grabs"
 unlocks || fail "the password did not end the run after the monitors changed"
 

@@ -48,12 +48,11 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   widget_ = new QWidget(nullptr, FlagsOf(layout, aboveHeldScreen_));
   widget_->setObjectName(Utf8(layout.name));
   if (layout.holdsScreen) {
-    // On changed monitors the window's Activate places its contents anew; a window that another
-    // client destroyed has been closed from outside.
+    // A window that another client destroyed has been closed from outside.
     screenLock_ = std::make_unique<ScreenLock>(
         *widget_,
         [this] {
-          if (!retired_ && widget_->isVisible()) events_.Activate();
+          if (!retired_) events_.ScreenChanged();
         },
         [this] {
           QTimer::singleShot(0, qApp, [&forms = forms_, name = std::string(Name())] {
@@ -159,8 +158,8 @@ void QtWindow::FocusFirstControl() {
 }
 
 void QtWindow::Place(QWidget* widget, const TwipsRect& rect, bool autoSize) {
-  QPoint at(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
-  if (widget->parentWidget() == widget_) at += Origin();
+  const QPoint at(TwipsToPixels(rect.left, twipsPerPixelX_),
+                  TwipsToPixels(rect.top, twipsPerPixelY_));
   QSize size(TwipsToPixels(rect.width, twipsPerPixelX_),
              TwipsToPixels(rect.height, twipsPerPixelY_));
   if (autoSize) {
@@ -169,8 +168,6 @@ void QtWindow::Place(QWidget* widget, const TwipsRect& rect, bool autoSize) {
   }
   widget->setGeometry(QRect(at, size.expandedTo(QSize(0, 0))));
 }
-
-QPoint QtWindow::Origin() const { return screenLock_ ? screenLock_->PrimaryOrigin() : QPoint(); }
 
 const QtWindow::Control* QtWindow::Find(std::string_view name) const {
   if (name.empty()) return nullptr;
@@ -239,8 +236,12 @@ TwipsRect QtWindow::Geometry() const {
 
 void QtWindow::SetGeometry(const TwipsRect& rect) {
   if (widget_ == nullptr) return;
-  // A window that holds the screen covers every monitor, whatever it is asked.
-  if (screenLock_) return screenLock_->Cover();
+  // Past the window manager there is no frame, and the lock keeps the window where it is put.
+  if (screenLock_) {
+    return screenLock_->Cover(QRect(
+        TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_),
+        TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)));
+  }
   // The frame around the client area is known only once the window manager has framed it.
   const QSize frame = widget_->frameGeometry().size() - widget_->size();
   const QSize client = QSize(TwipsToPixels(rect.width, twipsPerPixelX_),
@@ -271,8 +272,7 @@ void QtWindow::SetLocked(bool locked) {
 TwipsRect QtWindow::ControlGeometry(std::string_view control) const {
   const Control* c = Find(control);
   if (c == nullptr || c->widget == nullptr) return {};
-  QRect r = c->widget->geometry();
-  if (c->widget->parentWidget() == widget_) r.translate(-Origin());
+  const QRect r = c->widget->geometry();
   return {r.x() * twipsPerPixelX_, r.y() * twipsPerPixelY_, r.width() * twipsPerPixelX_,
           r.height() * twipsPerPixelY_};
 }
@@ -420,7 +420,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* move = static_cast<QMouseEvent*>(event);
       const std::string_view control =
           watched == widget_ ? std::string_view() : ControlNameOf(watched);
-      const QPointF at = move->position() - (watched == widget_ ? QPointF(Origin()) : QPointF());
+      const QPointF at = move->position();
       events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
       // A move belongs to the control under the pointer alone, not to the window behind it;
       // with a button down the control needs it itself (a drag, a press held).

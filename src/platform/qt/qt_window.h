@@ -76,8 +76,6 @@ class QtWindow : public Window, private QObject {
   void TakeKeyboard();
   void ApplyWindowLook();
   void Place(QWidget* widget, const TwipsRect& rect, bool autoSize);
-  // Where the window's own coordinates (the layout's) start inside the widget.
-  QPoint Origin() const;
   const Control* Find(std::string_view name) const;
   Control* Find(std::string_view name);
   std::string_view ControlNameOf(QObject* object) const;

@@ -40,13 +40,21 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
       onScreensChanged_(std::move(onScreensChanged)),
       onDestroyed_(std::move(onDestroyed)),
       qt_(QtConnection()) {
+  // Queued, so that the handlers see the monitors once Qt has taken in the whole change.
   for (QScreen* screen : QGuiApplication::screens()) FollowScreen(screen);
-  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-    FollowScreen(screen);
-    Cover();
-  });
-  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { Cover(); });
-  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { Cover(); });
+  QObject::connect(
+      qGuiApp, &QGuiApplication::screenAdded, this,
+      [this](QScreen* screen) {
+        FollowScreen(screen);
+        onScreensChanged_();
+      },
+      Qt::QueuedConnection);
+  QObject::connect(
+      qGuiApp, &QGuiApplication::screenRemoved, this, [this] { onScreensChanged_(); },
+      Qt::QueuedConnection);
+  QObject::connect(
+      qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { onScreensChanged_(); },
+      Qt::QueuedConnection);
   if (qt_ == nullptr) return;
   int screenNumber = 0;
   watch_ = xcb_connect(nullptr, &screenNumber);
@@ -92,38 +100,19 @@ void ScreenLock::SetLocked(bool locked) {
 }
 
 void ScreenLock::FollowScreen(QScreen* screen) {
-  QObject::connect(screen, &QScreen::geometryChanged, this, [this] { Cover(); });
+  QObject::connect(
+      screen, &QScreen::geometryChanged, this, [this] { onScreensChanged_(); },
+      Qt::QueuedConnection);
 }
 
-void ScreenLock::Cover() {
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary == nullptr) return;
-  // The monitors, and the rest of the X screen that no monitor shows: the pointer can go there.
-  QRect all = primary->virtualGeometry();
-  if (watch_ != nullptr) {
-    const auto root =
-        OwnReply(xcb_get_geometry_reply(watch_, xcb_get_geometry(watch_, root_), nullptr));
-    if (root) all |= QRect(0, 0, root->width, root->height);
-  }
-  const bool changed =
-      !covered_.isNull() && (covered_ != all || primaryPlace_ != primary->geometry());
-  covered_ = all;
-  primaryPlace_ = primary->geometry();
-  window_.setFixedSize(all.size());
-  window_.move(all.topLeft());
-  if (changed) onScreensChanged_();
-}
-
-QPoint ScreenLock::PrimaryOrigin() const {
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary == nullptr) return {};
-  const QRect window = covered_.isNull() ? primary->virtualGeometry() : covered_;
-  return primary->geometry().topLeft() - window.topLeft();
+void ScreenLock::Cover(const QRect& rect) {
+  covered_ = rect;
+  window_.setFixedSize(rect.size());
+  window_.move(rect.topLeft());
 }
 
 void ScreenLock::Shown() {
   Mark();
-  Cover();
   Hold(Restacking::Check);
 }
 

@@ -10,7 +10,6 @@
 #include <xcb/xcb.h>
 
 #include <QObject>
-#include <QPoint>
 #include <QRect>
 #include <QTimer>
 #include <cstdint>
@@ -26,7 +25,7 @@ namespace kaleidra {
 
 class ScreenLock : private QObject {
  public:
-  // onScreensChanged: the window was fitted to changed monitors; its contents need placing anew.
+  // onScreensChanged: monitors were added, removed, moved or resized.
   // onDestroyed: another client destroyed the window.
   ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
              std::function<void()> onDestroyed);
@@ -37,12 +36,10 @@ class ScreenLock : private QObject {
 
   // The lock is on: a grab that cannot be had is reported, and the watcher is told.
   void SetLocked(bool locked);
-  // Fits the window to the whole X screen, every monitor.
-  void Cover();
+  // Places the window over the rectangle around every monitor, and keeps it there.
+  void Cover(const QRect& rect);
   // The window was shown: take the top and the input now rather than at the next round.
   void Shown();
-  // The primary monitor's top-left corner, in the window's own coordinates.
-  QPoint PrimaryOrigin() const;
 
  private:
   void FollowScreen(QScreen* screen);
@@ -75,7 +72,6 @@ class ScreenLock : private QObject {
   std::unique_ptr<QSocketNotifier> serverEvents_;
   QTimer holdTimer_;
   QRect covered_;
-  QRect primaryPlace_;
   bool locked_ = false;
   bool refusalReported_ = false;
 };
