@@ -100,9 +100,11 @@ void ScreenLock::SetLocked(bool locked) {
 }
 
 void ScreenLock::FollowScreen(QScreen* screen) {
-  QObject::connect(
-      screen, &QScreen::geometryChanged, this, [this] { onScreensChanged_(); },
-      Qt::QueuedConnection);
+  // A monitor added, removed or resized beside this one changes the geometry around them all.
+  for (const auto signal : {&QScreen::geometryChanged, &QScreen::virtualGeometryChanged}) {
+    QObject::connect(
+        screen, signal, this, [this] { onScreensChanged_(); }, Qt::QueuedConnection);
+  }
 }
 
 void ScreenLock::Cover(const QRect& rect) {
