@@ -5,6 +5,7 @@
 //   e2e_tool close TITLE [SECONDS]      posts WM_CLOSE to every window TITLE of ours, then prints
 //                                       every KIDOU value it sees for SECONDS
 //   e2e_tool preview PROGRAM            hosts PROGRAM /p, checks the window tree and the end
+//   e2e_tool hold TITLE SECONDS         keeps a hidden window of another class titled TITLE
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
 
 #include <windows.h>
@@ -195,6 +196,22 @@ int Preview(const std::wstring& program) {
   return failures == 0 ? 0 : 1;
 }
 
+// Another program's window that happens to carry one of our titles, never in front.
+int Hold(const std::wstring& title, int seconds) {
+  HWND window = CreateWindowExW(0, L"STATIC", title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  if (!window) return 1;
+  Print(L"holding");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  DestroyWindow(window);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -204,6 +221,7 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 2 && args[0] == L"close") return Close(args[1], 0);
   if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == L"preview") return Preview(args[1]);
-  Print(L"usage: e2e_tool info|where|close|preview ...");
+  if (args.size() == 3 && args[0] == L"hold") return Hold(args[1], _wtoi(args[2].c_str()));
+  Print(L"usage: e2e_tool info|where|close|preview|hold ...");
   return 2;
 }
