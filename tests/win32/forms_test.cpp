@@ -52,6 +52,10 @@ constexpr ControlLayout kControls[] = {
      .kind = ControlKind::PictureBox,
      .rect = {3450, 150, 1500, 1500},
      .backColour = kBlack},
+    {.name = "Image1",
+     .kind = ControlKind::Image,
+     .rect = {3450, 1800, 384, 384},
+     .picture = Picture::ProgramIcon},
 };
 
 constexpr WindowLayout kLayout = {
@@ -125,6 +129,11 @@ TEST_F(FormsTest, GeometryComesFromTwipsAtTheScreensTwipsPerPixel) {
                   reinterpret_cast<POINT*>(&option), 2);
   EXPECT_EQ(option.left, TwipsToPixels(450, screen.twipsPerPixelX));
   EXPECT_EQ(option.top, TwipsToPixels(900, screen.twipsPerPixelY));
+
+  // An image with a picture takes the picture's size, whatever its design size.
+  const TwipsRect image = window->ControlGeometry("Image1");
+  EXPECT_EQ(TwipsToPixels(image.width, screen.twipsPerPixelX), 32);
+  EXPECT_EQ(TwipsToPixels(image.height, screen.twipsPerPixelY), 32);
 
   window->SetGeometry({1500, 1200, 6000, 4500});
   const TwipsRect geometry = window->Geometry();
@@ -240,6 +249,18 @@ TEST(WindowSystem, WindowsThatDoNotExistHaveDefinedAnswers) {
   system.SetParentWindow(reinterpret_cast<NativeWindow>(orphan), missing);
   EXPECT_EQ(GetAncestor(orphan, GA_PARENT), GetDesktopWindow());
   DestroyWindow(orphan);
+}
+
+TEST(WindowSystem, AnEmptyClassFindsNoWindowWhateverItsTitle) {
+  // Another program's window with the settings dialog's title.
+  HWND other = CreateWindowExW(0, L"STATIC", L"設定", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  Win32WindowSystem system;
+  EXPECT_EQ(system.FindWindowByTitle("", "設定"), 0u);
+  EXPECT_EQ(system.FindWindowByTitle("Static", "設定"), reinterpret_cast<NativeWindow>(other));
+  EXPECT_EQ(system.FindWindowByTitle("KaleidraForm", "設定"), 0u);
+  DestroyWindow(other);
 }
 
 TEST(WindowSystem, ModulePathIsTheWholePath) {

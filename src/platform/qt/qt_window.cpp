@@ -91,10 +91,7 @@ void QtWindow::BuildControls() {
       QWidget* parent = container != nullptr ? container->widget : widget_;
       built.widget = CreateControlWidget(control, parent);
       built.widget->installEventFilter(this);
-      // An image that does not stretch its picture takes the picture's size, as a sized box does.
-      const bool ownSize =
-          control.autoSize || (control.kind == ControlKind::Image && !control.stretch);
-      Place(built.widget, control.rect, ownSize);
+      Place(built.widget, control.rect, control.autoSize || TakesPictureSize(control));
     }
     controls_.push_back(std::move(built));
     ConnectClicks(controls_.back());
