@@ -91,6 +91,8 @@ void QtWindow::BuildControls() {
       QWidget* parent = container != nullptr ? container->widget : widget_;
       built.widget = CreateControlWidget(control, parent);
       built.widget->installEventFilter(this);
+      // Each move counts once, where it was first sent; the window behind never sees it again.
+      built.widget->setAttribute(Qt::WA_NoMousePropagation);
       Place(built.widget, control.rect, control.autoSize || TakesPictureSize(control));
     }
     controls_.push_back(std::move(built));
@@ -380,19 +382,37 @@ void QtWindow::DeliverKey(QWidget* receiver, int character, int keyCode) {
   if (character != 0 && !retired_) events_.KeyPress(character);
 }
 
+// Windows sends a move to the window under the pointer, button held or not, where Qt sends
+// it to the widget that took the press; and only picture boxes and images among the controls
+// raise it, while labels and frames let it through to what lies behind them.
+void QtWindow::DeliverMove(const QPointF& global) {
+  const QPoint inWindow = widget_->mapFromGlobal(global).toPoint();
+  // Over another window: not this window's move.
+  if (!widget_->rect().contains(inWindow)) return;
+  QWidget* receiver = widget_;
+  std::string_view control;
+  for (QWidget* w = widget_->childAt(inWindow); w != nullptr && w != widget_;
+       w = w->parentWidget()) {
+    const Control* c = Find(ControlNameOf(w));
+    if (c == nullptr) continue;
+    const ControlKind kind = c->layout->kind;
+    if (kind == ControlKind::Label || kind == ControlKind::Frame) continue;
+    if (kind != ControlKind::PictureBox && kind != ControlKind::Image) return;
+    receiver = w;
+    control = c->layout->name;
+    break;
+  }
+  const QPointF at = receiver->mapFromGlobal(global);
+  events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (retired_) return false;
   switch (event->type()) {
-    case QEvent::MouseMove: {
-      auto* move = static_cast<QMouseEvent*>(event);
-      const std::string_view control =
-          watched == widget_ ? std::string_view() : ControlNameOf(watched);
-      const QPointF at = move->position();
-      events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
-      // A move belongs to the control under the pointer alone, not to the window behind it;
-      // with a button down the control needs it itself (a drag, a press held).
-      return watched != widget_ && move->buttons() == Qt::NoButton;
-    }
+    case QEvent::MouseMove:
+      // The widget under the pointer may need the move itself (a drag in a text box).
+      DeliverMove(static_cast<QMouseEvent*>(event)->globalPosition());
+      return false;
     case QEvent::Close:
       if (watched != widget_) return false;
       event->ignore();

@@ -54,6 +54,7 @@ class QtWindow : public Window, private QObject {
 
   // A key or a mouse move that Qt delivered to one of this window's widgets.
   void DeliverKey(QWidget* receiver, int character, int keyCode);
+  void DeliverMove(const QPointF& global);
 
  private:
   struct Control {
