@@ -48,7 +48,8 @@ enum class Key {
   Down,
   F1,
   Insert,
-  Keypad1,
+  Keypad1,    // with NumLock on
+  KeypadEnd,  // the same key with NumLock off
   KeypadPlus,
   KeypadEnter,
   Escape,
@@ -81,6 +82,7 @@ inline constexpr KeyCase kKeyCases[] = {
     {"F1", Key::F1, Modifier::None, 0},
     {"Insert", Key::Insert, Modifier::None, 0},
     {"keypad 1", Key::Keypad1, Modifier::None, '1'},
+    {"keypad End", Key::KeypadEnd, Modifier::None, 0},
     {"keypad +", Key::KeypadPlus, Modifier::None, '+'},
     {"keypad Enter", Key::KeypadEnter, Modifier::None, 13},
     {"Esc", Key::Escape, Modifier::None, 27},

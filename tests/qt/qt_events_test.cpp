@@ -319,6 +319,9 @@ class QtInputTest : public ::testing::Test {
       case Key::Keypad1:
         native = keypad(Qt::Key_1, "1");
         break;
+      case Key::KeypadEnd:
+        native = keypad(Qt::Key_End, "");
+        break;
       case Key::KeypadPlus:
         native = keypad(Qt::Key_Plus, "+");
         break;
