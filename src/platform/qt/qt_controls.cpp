@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <limits>
 
 #include "platform/qt/qt_look.h"
 
@@ -41,6 +42,8 @@ QWidget* CreateImage(const ControlLayout& layout, QWidget* parent) {
 
 QWidget* CreateTextBox(const ControlLayout& layout, QWidget* parent) {
   auto* box = new QLineEdit(Utf8(layout.caption), parent);
+  // The program's text boxes have no length limit; Qt's default would cut at 32767.
+  box->setMaxLength(std::numeric_limits<int>::max());
   if (layout.masked) box->setEchoMode(QLineEdit::Password);
   return box;
 }

@@ -99,7 +99,11 @@ QtForms::~QtForms() { Shutdown(); }
 void QtForms::Shutdown() {
   if (qApp != nullptr) qApp->removeEventFilter(this);
   windows_.clear();
+  // A retired widget not yet deleted goes now, and its destroyed signal erases from retired_:
+  // never while retired_ itself is being cleared.
+  std::vector<std::unique_ptr<QtWindow>> retired = std::move(retired_);
   retired_.clear();
+  retired.clear();
 }
 
 Window& QtForms::Load(const WindowLayout& layout, WindowEvents& events) {
