@@ -1,22 +1,27 @@
-// The program's own dialogs on the Qt backend, where the toolkit's defaults could get in the way.
+// The program's own windows on the Qt backend, where the toolkit's defaults could get in the way.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
+#include <set>
 
 #include "dialogs/form2.h"
+#include "dialogs/form3.h"
 #include "dialogs/form4.h"
 #include "dialogs/i_ver.h"
 #include "platform/headless/memory_store.h"
 #include "platform/qt/qt_forms.h"
+#include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
 #include "qt_test_app.h"
 #include "recording_primitives.h"
 
 namespace kaleidra {
 namespace {
+
+class NoEvents : public WindowEvents {};
 
 class NoTracking : public PointerTracker {
  public:
@@ -67,6 +72,31 @@ TEST_F(QtDialogsTest, AFortyThousandCharacterPasswordIsRegisteredAndThenAccepted
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_TRUE(run.ExitApproved);
   EXPECT_EQ(forms_.Find("Form4"), nullptr);
+}
+
+std::set<QRgb> ColoursOf(const QImage& image) {
+  std::set<QRgb> colours;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < rgb.height(); ++y) {
+    for (int x = 0; x < rgb.width(); ++x) colours.insert(rgb.pixel(x, y));
+  }
+  return colours;
+}
+
+// The preview stretched to a host window of 152 x 112 pixels, and shrunk to a smaller one.
+TEST_F(QtDialogsTest, ThePreviewStretchesByNearestPixelAndKeepsItsColours) {
+  const std::set<QRgb> stored = ColoursOf(StoredPicture(Picture::Preview).toImage());
+  ASSERT_GT(stored.size(), 2u);
+  NoEvents events;
+  Window& form3 = forms_.Load(Form3Layout(), events);
+  for (const TwipsRect rect : {TwipsRect{0, 0, 2280, 1680}, TwipsRect{0, 0, 1500, 1350}}) {
+    form3.SetControlGeometry("prev", rect);
+    QWidget* prev = Child<QWidget>(form3, "prev");
+    const QImage shown = prev->grab().toImage();
+    ASSERT_EQ(shown.size(),
+              QSize(static_cast<int>(rect.width / 15), static_cast<int>(rect.height / 15)));
+    EXPECT_EQ(ColoursOf(shown), stored) << shown.width() << " x " << shown.height();
+  }
 }
 
 }  // namespace

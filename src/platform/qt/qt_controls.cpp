@@ -32,12 +32,17 @@ void ApplyColours(const ControlLayout& layout, QWidget& widget) {
 }
 
 QWidget* CreateImage(const ControlLayout& layout, QWidget* parent) {
-  auto* image = new QLabel(parent);
-  image->setPixmap(StoredPicture(layout.picture));
-  image->setScaledContents(layout.stretch);
-  image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (layout.border) image->setFrameStyle(QFrame::Box | QFrame::Plain);
-  return image;
+  QFrame* frame = nullptr;
+  if (layout.stretch) {
+    frame = new StretchedImageWidget(StoredPicture(layout.picture), parent);
+  } else {
+    auto* image = new QLabel(parent);
+    image->setPixmap(StoredPicture(layout.picture));
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    frame = image;
+  }
+  if (layout.border) frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+  return frame;
 }
 
 QWidget* CreateTextBox(const ControlLayout& layout, QWidget* parent) {
@@ -96,6 +101,13 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
+}
+
+void StretchedImageWidget::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawPixmap(contentsRect(), picture_);
 }
 
 void CheckBoxWidget::nextCheckState() {

@@ -2,6 +2,7 @@
 // The widgets the layouts' controls become, and the drawing surface a picture box shows.
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
@@ -28,6 +29,19 @@ class PictureBoxWidget : public QWidget {
   QPixmap picture_;
   bool border_;
   const RasterSurface* surface_ = nullptr;
+};
+
+// An image that stretches its picture to its own size by nearest pixel, as Windows does: never
+// smoothed, so that no colour appears that the picture does not have.
+class StretchedImageWidget : public QFrame {
+ public:
+  StretchedImageWidget(QPixmap picture, QWidget* parent) : QFrame(parent), picture_(picture) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
 };
 
 // A check box that the program may set grey (value 2); a user's click only ever ticks or clears.
