@@ -6,6 +6,7 @@
 //                                       every KIDOU value it sees for SECONDS
 //   e2e_tool preview PROGRAM            hosts PROGRAM /p, checks the window tree and the end
 //   e2e_tool hold TITLE SECONDS         keeps a hidden window of another class titled TITLE
+//   e2e_tool title CLASS                the title of a visible top-level window of that class
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
 
 #include <windows.h>
@@ -196,6 +197,18 @@ int Preview(const std::wstring& program) {
   return failures == 0 ? 0 : 1;
 }
 
+// The system's own dialogs (the colour picker) carry a title in the user's language.
+int Title(const std::wstring& className) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, className.c_str(), nullptr))) {
+    if (IsWindowVisible(window)) {
+      Print(TextOf(window));
+      return 0;
+    }
+  }
+  return 1;
+}
+
 // Another program's window that happens to carry one of our titles, never in front.
 int Hold(const std::wstring& title, int seconds) {
   HWND window = CreateWindowExW(0, L"STATIC", title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr,
@@ -222,6 +235,7 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == L"preview") return Preview(args[1]);
   if (args.size() == 3 && args[0] == L"hold") return Hold(args[1], _wtoi(args[2].c_str()));
-  Print(L"usage: e2e_tool info|where|close|preview|hold ...");
+  if (args.size() == 2 && args[0] == L"title") return Title(args[1]);
+  Print(L"usage: e2e_tool info|where|close|preview|hold|title ...");
   return 2;
 }
