@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 #include <algorithm>
 
 namespace kaleidra {
@@ -125,8 +126,12 @@ Window* QtForms::Find(std::string_view name) { return FindLoaded(name); }
 
 QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   for (const auto& window : windows_) {
-    if (window->Widget() != nullptr &&
-        static_cast<NativeWindow>(window->Widget()->winId()) == handle) {
+    QWidget* widget = window->Widget();
+    if (widget == nullptr) continue;
+    // Qt may have replaced the native window since the widget took its id.
+    const QWindow* native = widget->windowHandle();
+    if (static_cast<NativeWindow>(widget->winId()) == handle ||
+        (native != nullptr && static_cast<NativeWindow>(native->winId()) == handle)) {
       return window.get();
     }
   }

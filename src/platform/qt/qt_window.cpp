@@ -14,6 +14,7 @@
 
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
+#include "platform/qt/x11_frames.h"
 
 namespace kaleidra {
 namespace {
@@ -27,11 +28,43 @@ Qt::WindowFlags FlagsOf(const WindowLayout& layout) {
   // A window outside the task bar is a tool window to the window manager.
   if (!layout.showInTaskbar) flags = Qt::Tool;
   if (layout.border == Border::None) return flags | Qt::FramelessWindowHint;
+  if (layout.showInTaskbar && !layout.minButton && !layout.maxButton) flags = Qt::Dialog;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (layout.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (layout.controlBox && layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (layout.controlBox && layout.maxButton) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
+}
+
+// What the frame offers, as the layout says: Windows' caption buttons and border as Motif
+// functions and decorations.
+MotifHints MotifHintsOf(const WindowLayout& layout) {
+  enum : std::uint32_t { kResize = 2, kMove = 4, kMinimise = 8, kMaximise = 16, kClose = 32 };
+  enum : std::uint32_t {
+    kBorder = 2,
+    kResizeHandles = 4,
+    kTitle = 8,
+    kMenu = 16,
+    kMinimiseButton = 32,
+    kMaximiseButton = 64
+  };
+  MotifHints hints{kMove, kBorder | kTitle};
+  if (layout.border == Border::Sizable) {
+    hints.functions |= kResize;
+    hints.decorations |= kResizeHandles;
+  }
+  if (!layout.controlBox) return hints;
+  hints.functions |= kClose;
+  hints.decorations |= kMenu;
+  if (layout.minButton) {
+    hints.functions |= kMinimise;
+    hints.decorations |= kMinimiseButton;
+  }
+  if (layout.maxButton) {
+    hints.functions |= kMaximise;
+    hints.decorations |= kMaximiseButton;
+  }
+  return hints;
 }
 
 }  // namespace
@@ -46,6 +79,64 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   ApplyWindowLook();
   BuildControls();
   ChainTabOrder();
+  if (layout.border != Border::None) AskForFrame();
+}
+
+// Before the window is mapped, so that the program places it by its outer edges from the start.
+void QtWindow::AskForFrame() {
+  // A position given before the native window exists makes Qt place the frame's corner there
+  // from then on (north-west gravity), as Windows places a window.
+  widget_->move(widget_->pos());
+  SetMotifHints(*widget_, MotifHintsOf(layout_));
+  if (const std::optional<QMargins> extents = RequestFrameExtents(*widget_)) {
+    frame_ = *extents;
+  }
+}
+
+void QtWindow::FrameExtentsChanged() {
+  if (widget_ == nullptr) return;
+  const std::optional<QMargins> extents = FrameExtents(*widget_);
+  if (!extents || extents == frame_) return;
+  const bool late = !frame_.has_value();
+  frame_ = extents;
+  // Placed while the frame was unknown: its corner goes where the program put the window.
+  if (late && placedAt_) PlaceFrameCorner();
+}
+
+// As Windows places a window: by the frame's top-left corner. Once the frame is known the client
+// area goes just inside it, which the window manager keeps exactly (static gravity).
+void QtWindow::PlaceFrameCorner() {
+  if (frame_) {
+    widget_->setGeometry(
+        QRect(*placedAt_ + QPoint(frame_->left(), frame_->top()), widget_->size()));
+  } else {
+    widget_->move(*placedAt_);
+  }
+}
+
+void QtWindow::StayOnTop() {
+  // Told to the window system without recreating the window, so its id stays the same.
+  widget_->overrideWindowFlags(widget_->windowFlags() | Qt::WindowStaysOnTopHint);
+  if (QWindow* handle = widget_->windowHandle()) {
+    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+  }
+  if (!widget_->isVisible()) {
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget_->show();
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  widget_->raise();
+  KeepFrameHints();
+}
+
+// Qt writes its own frame hints again when it shows a window whose flags have changed.
+void QtWindow::KeepFrameHints() {
+  if (layout_.border != Border::None) SetMotifHints(*widget_, MotifHintsOf(layout_));
+}
+
+QSize QtWindow::FrameSize() const {
+  if (frame_) return {frame_->left() + frame_->right(), frame_->top() + frame_->bottom()};
+  return widget_->frameGeometry().size() - widget_->size();
 }
 
 QtWindow::~QtWindow() {
@@ -182,6 +273,7 @@ void QtWindow::Show() {
   }
   widget_->show();
   widget_->raise();
+  KeepFrameHints();
   FocusFirstControl();
   // A window inside another program's window (a preview) leaves that program the keyboard.
   if (widget_->windowHandle() == nullptr || widget_->windowHandle()->parent() == nullptr) {
@@ -209,25 +301,27 @@ bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible
 
 TwipsRect QtWindow::Geometry() const {
   if (widget_ == nullptr) return {};
-  const QRect outer = widget_->frameGeometry();
+  const QPoint corner = frame_
+                            ? widget_->geometry().topLeft() - QPoint(frame_->left(), frame_->top())
+                            : widget_->frameGeometry().topLeft();
+  const QRect outer(corner, widget_->size() + FrameSize());
   return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_, outer.width() * twipsPerPixelX_,
           outer.height() * twipsPerPixelY_};
 }
 
 void QtWindow::SetGeometry(const TwipsRect& rect) {
   if (widget_ == nullptr) return;
-  // The frame around the client area is known only once the window manager has framed it.
-  const QSize frame = widget_->frameGeometry().size() - widget_->size();
   const QSize client = QSize(TwipsToPixels(rect.width, twipsPerPixelX_),
                              TwipsToPixels(rect.height, twipsPerPixelY_)) -
-                       frame;
-  widget_->move(TwipsToPixels(rect.left, twipsPerPixelX_),
-                TwipsToPixels(rect.top, twipsPerPixelY_));
+                       FrameSize();
+  placedAt_ =
+      QPoint(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
   if (layout_.border == Border::Sizable) {
     widget_->resize(client.expandedTo(QSize(0, 0)));
   } else {
     widget_->setFixedSize(client.expandedTo(QSize(0, 0)));
   }
+  PlaceFrameCorner();
 }
 
 void QtWindow::SetMousePointer(MousePointer pointer) {
