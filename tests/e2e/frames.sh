@@ -47,6 +47,8 @@ for WM in openbox fluxbox; do
   E2E_PIDS+=("$wm_pid")
   wait_until 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
     fail "$WM did not start"
+  # It names itself before it reads its theme and answers requests: give it a moment more.
+  sleep 1
 
   write_ini
   start_kaleidra /c
