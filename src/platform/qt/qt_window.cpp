@@ -28,6 +28,7 @@ Qt::WindowFlags FlagsOf(const WindowLayout& layout) {
   // A window outside the task bar is a tool window to the window manager.
   if (!layout.showInTaskbar) flags = Qt::Tool;
   if (layout.border == Border::None) return flags | Qt::FramelessWindowHint;
+  // Without a minimise or a maximise button a window is a dialog, which window managers frame so.
   if (layout.showInTaskbar && !layout.minButton && !layout.maxButton) flags = Qt::Dialog;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (layout.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -84,9 +85,6 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
 
 // Before the window is mapped, so that the program places it by its outer edges from the start.
 void QtWindow::AskForFrame() {
-  // A position given before the native window exists makes Qt place the frame's corner there
-  // from then on (north-west gravity), as Windows places a window.
-  widget_->move(widget_->pos());
   SetMotifHints(*widget_, MotifHintsOf(layout_));
   if (const std::optional<QMargins> extents = RequestFrameExtents(*widget_)) {
     frame_ = *extents;
