@@ -105,7 +105,6 @@ using Log = std::vector<std::string>;
 class QtEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestApplication();
     window_ = static_cast<QtWindow*>(&forms_.Load(kLayout, events_));
     events_.window = window_;
     window_->Show();
@@ -119,6 +118,7 @@ class QtEventsTest : public ::testing::Test {
   }
   void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+  QApplication& app_ = TestApplication();  // before the forms, which filter its events
   QtForms forms_;
   Recorder events_;
   QtWindow* window_ = nullptr;
