@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/qt/qt_look.h"
+#include "platform/raster/stretch.h"
 
 namespace kaleidra {
 namespace {
@@ -103,11 +104,25 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
+StretchedImageWidget::StretchedImageWidget(const QPixmap& picture, QWidget* parent)
+    : QFrame(parent), picture_(picture.toImage().convertToFormat(QImage::Format_RGB32)) {}
+
 void StretchedImageWidget::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawPixmap(contentsRect(), picture_);
+  const QRect area = contentsRect();
+  if (area.isEmpty()) return;
+  if (stretched_.size() != area.size()) {
+    // The same pick of pixels as every other stretch of the program's pictures.
+    const std::span<const std::uint32_t> source(
+        reinterpret_cast<const std::uint32_t*>(picture_.constBits()),
+        static_cast<std::size_t>(picture_.width()) * static_cast<std::size_t>(picture_.height()));
+    const std::vector<std::uint32_t> pixels =
+        StretchNearest(source, picture_.width(), picture_.height(), area.width(), area.height());
+    stretched_ = QImage(reinterpret_cast<const uchar*>(pixels.data()), area.width(), area.height(),
+                        area.width() * 4, QImage::Format_RGB32)
+                     .copy();
+  }
+  QPainter(this).drawImage(area.topLeft(), stretched_);
 }
 
 void CheckBoxWidget::nextCheckState() {

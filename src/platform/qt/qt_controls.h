@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QImage>
 #include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
@@ -35,13 +36,14 @@ class PictureBoxWidget : public QWidget {
 // smoothed, so that no colour appears that the picture does not have.
 class StretchedImageWidget : public QFrame {
  public:
-  StretchedImageWidget(QPixmap picture, QWidget* parent) : QFrame(parent), picture_(picture) {}
+  StretchedImageWidget(const QPixmap& picture, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap picture_;
+  QImage picture_;
+  QImage stretched_;  // the picture at the size it was last shown
 };
 
 // A check box that the program may set grey (value 2); a user's click only ever ticks or clears.

@@ -8,9 +8,9 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "platform/qt/xcb_replies.h"
 
 namespace kaleidra {
 namespace {
@@ -21,16 +21,11 @@ xcb_connection_t* Connection() {
   return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(
-          connection,
-          xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-          nullptr),
-      &std::free);
+  auto reply = OwnReply(xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+      nullptr));
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -47,11 +42,9 @@ xcb_window_t RootOf(xcb_connection_t* connection) {
 
 std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t window) {
   const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  Reply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(
-          connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
-          nullptr),
-      &std::free);
+  auto reply = OwnReply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
     return std::nullopt;
   }
@@ -67,12 +60,9 @@ constexpr int kAnswerWaitMs = 250;
 
 bool WindowManagerRuns(xcb_connection_t* connection) {
   const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-  Reply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(
-          connection,
-          xcb_get_property(connection, 0, RootOf(connection), check, XCB_ATOM_WINDOW, 0, 1),
-          nullptr),
-      &std::free);
+  auto reply = OwnReply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, RootOf(connection), check, XCB_ATOM_WINDOW, 0, 1),
+      nullptr));
   return reply && xcb_get_property_value_length(reply.get()) == 4;
 }
 
