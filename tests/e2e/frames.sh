@@ -99,7 +99,7 @@ for WM in openbox fluxbox; do
   expect_ends "$KPID" 3 "unlocking under $WM"
 
   kill "$wm_pid"
-  wait "$wm_pid" 2>/dev/null || true
+  wait_until 5 not_running "$wm_pid" || kill -KILL "$wm_pid"
   echo "frames under $WM: ok"
 done
 e2e_pass

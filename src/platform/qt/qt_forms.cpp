@@ -128,7 +128,7 @@ QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   for (const auto& window : windows_) {
     QWidget* widget = window->Widget();
     if (widget == nullptr) continue;
-    // Qt may have replaced the native window since the widget took its id.
+    // A handle taken before Qt replaced the native window still names the window.
     const QWindow* native = widget->windowHandle();
     if (static_cast<NativeWindow>(widget->winId()) == handle ||
         (native != nullptr && static_cast<NativeWindow>(native->winId()) == handle)) {

@@ -259,7 +259,11 @@ std::string_view QtWindow::ControlNameOf(QObject* object) const {
 }
 
 NativeWindow QtWindow::Handle() const {
-  return widget_ != nullptr ? static_cast<NativeWindow>(widget_->winId()) : 0;
+  if (widget_ == nullptr) return 0;
+  // Showing a window whose flags changed while it was hidden gives it a new native window, which
+  // the widget's own id does not follow.
+  const QWindow* native = widget_->windowHandle();
+  return static_cast<NativeWindow>(native != nullptr ? native->winId() : widget_->winId());
 }
 
 void QtWindow::Show() {

@@ -29,8 +29,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// The X window the widget is now: Qt may replace the native window behind a top-level widget
-// (a change of flags), after which the widget's own id is out of date.
+// The X window the widget is now: showing a window whose flags changed while it was hidden gives
+// it a new native window, which the widget's own id does not follow.
 xcb_window_t WindowOf(QWidget& widget) {
   QWindow* native = widget.windowHandle();
   return static_cast<xcb_window_t>(native != nullptr ? native->winId() : widget.winId());
