@@ -120,7 +120,6 @@ void WidgetSurface::Repaint() {
   if (box_) box_->update();
 }
 
-
 QWidget* CreateControlWidget(const ControlLayout& layout, QWidget* parent) {
   QWidget* widget = CreateBare(layout, parent);
   if (widget == nullptr) return nullptr;

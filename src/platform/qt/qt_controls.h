@@ -50,8 +50,8 @@ class OptionButtonWidget : public QRadioButton {
 };
 
 // The drawing surface of a picture box: the software surface, sized to the box in pixels, and a
-// repaint of the box when the painting is presented. The box is painted when events next run. The surface
-// may outlive its box (a window's widgets go before the window's own record of them).
+// repaint of the box when the painting is presented. The box is painted when events next run. The
+// surface may outlive its box (a window's widgets go before the window's own record of them).
 class WidgetSurface : public DrawingSurface {
  public:
   explicit WidgetSurface(PictureBoxWidget& box);
