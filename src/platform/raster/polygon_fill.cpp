@@ -67,12 +67,11 @@ void Sort(std::int64_t (&v)[kCount]) {
 }
 
 // Rows [y0, y1), which the same kCount edges cross; the walks are copied in and out so that they
-// stay in registers, and so is the grid, which the compiler would otherwise reread after every
+// stay in registers, and so is the target, which the compiler would otherwise reread after every
 // pixel written in case the pixels overlap it.
-template <int kCount>
-void FillBand(const PixelGrid& grid, Edge* const* active, std::int64_t y0, std::int64_t y1,
-              std::uint32_t pixel) {
-  const PixelGrid bitmap = grid;
+template <int kCount, typename Rows>
+void FillBand(const Rows& rows, Edge* const* active, std::int64_t y0, std::int64_t y1) {
+  const Rows target = rows;
   ExactRatio walks[kCount];
   Unrolled<kCount>([&](auto i) { walks[i] = active[i]->crossing; });
   for (std::int64_t y = y0; y < y1; ++y) {
@@ -82,14 +81,14 @@ void FillBand(const PixelGrid& grid, Edge* const* active, std::int64_t y0, std::
       walks[i].StepWithoutBranch();
     });
     Sort(x);
-    Unrolled<kCount / 2>([&](auto i) { bitmap.FillRow(y, x[2 * i], x[2 * i + 1], pixel); });
+    Unrolled<kCount / 2>([&](auto i) { target.FillRow(y, x[2 * i], x[2 * i + 1]); });
   }
   Unrolled<kCount>([&](auto i) { active[i]->crossing = walks[i]; });
 }
 
-}  // namespace
-
-void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t pixel) {
+// Rows has width, height and FillRow(y, x0, x1), which clips the span to the width.
+template <typename Rows>
+void Fill(const Rows& grid, const Point (&points)[6]) {
   // Spans never leave the columns of the polygon's points.
   const Box box = BoxAround(points);
   if (box.right < 0 || box.left >= grid.width) return;
@@ -134,13 +133,32 @@ void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t 
     // The count is even, as a closed outline crosses every row's centre line an even number of
     // times.
     if (count == 2) {
-      FillBand<2>(grid, active, y0, y1, pixel);
+      FillBand<2>(grid, active, y0, y1);
     } else if (count == 4) {
-      FillBand<4>(grid, active, y0, y1, pixel);
+      FillBand<4>(grid, active, y0, y1);
     } else if (count == 6) {
-      FillBand<6>(grid, active, y0, y1, pixel);
+      FillBand<6>(grid, active, y0, y1);
     }
   }
 }
+
+// A bitmap's rows painted in one colour.
+struct InkedRows {
+  PixelGrid grid;
+  std::uint32_t pixel;
+  int width;
+  int height;
+  void FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    grid.FillRow(y, x0, x1, pixel);
+  }
+};
+
+}  // namespace
+
+void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t pixel) {
+  Fill(InkedRows{grid, pixel, grid.width, grid.height}, points);
+}
+
+void FillPolygon(const BitRows& rows, const Point (&points)[6]) { Fill(rows, points); }
 
 }  // namespace kaleidra::raster
