@@ -67,28 +67,29 @@ void Sort(std::int64_t (&v)[kCount]) {
 }
 
 // Rows [y0, y1), which the same kCount edges cross; the walks are copied in and out so that they
-// stay in registers, and so is the target, which the compiler would otherwise reread after every
+// stay in registers, and so is the grid, which the compiler would otherwise reread after every
 // pixel written in case the pixels overlap it.
-template <int kCount, typename Rows>
-void FillBand(const Rows& rows, Edge* const* active, std::int64_t y0, std::int64_t y1) {
-  const Rows target = rows;
+template <int kCount>
+void FillBand(const PixelGrid& grid, Edge* const* active, std::int64_t y0, std::int64_t y1,
+              std::uint32_t pixel) {
+  const PixelGrid bitmap = grid;
   ExactRatio walks[kCount];
   Unrolled<kCount>([&](auto i) { walks[i] = active[i]->crossing; });
   for (std::int64_t y = y0; y < y1; ++y) {
     std::int64_t x[kCount];
     Unrolled<kCount>([&](auto i) {
       x[i] = walks[i].Quotient();
-      walks[i].StepWithoutBranch();
+      walks[i].Step();
     });
     Sort(x);
-    Unrolled<kCount / 2>([&](auto i) { target.FillRow(y, x[2 * i], x[2 * i + 1]); });
+    Unrolled<kCount / 2>([&](auto i) { bitmap.FillRow(y, x[2 * i], x[2 * i + 1], pixel); });
   }
   Unrolled<kCount>([&](auto i) { active[i]->crossing = walks[i]; });
 }
 
-// Rows has width, height and FillRow(y, x0, x1), which clips the span to the width.
-template <typename Rows>
-void Fill(const Rows& grid, const Point (&points)[6]) {
+}  // namespace
+
+void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t pixel) {
   // Spans never leave the columns of the polygon's points.
   const Box box = BoxAround(points);
   if (box.right < 0 || box.left >= grid.width) return;
@@ -133,32 +134,33 @@ void Fill(const Rows& grid, const Point (&points)[6]) {
     // The count is even, as a closed outline crosses every row's centre line an even number of
     // times.
     if (count == 2) {
-      FillBand<2>(grid, active, y0, y1);
+      FillBand<2>(grid, active, y0, y1, pixel);
     } else if (count == 4) {
-      FillBand<4>(grid, active, y0, y1);
+      FillBand<4>(grid, active, y0, y1, pixel);
     } else if (count == 6) {
-      FillBand<6>(grid, active, y0, y1);
+      FillBand<6>(grid, active, y0, y1, pixel);
     }
   }
 }
 
-// A bitmap's rows painted in one colour.
-struct InkedRows {
-  PixelGrid grid;
-  std::uint32_t pixel;
-  int width;
-  int height;
-  void FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
-    grid.FillRow(y, x0, x1, pixel);
+// Under the alternate rule a row's spans [x0, x1), [x2, x3), ... of the sorted crossings are the
+// exclusive or of the masks "column >= crossing", one per crossing, in any order: no sort and
+// no span ends to pair up. The bits past the last crossing cancel, as a row has an even number.
+void FillPolygon(const BitRows& rows, const Point (&points)[6]) {
+  const BitRows target = rows;
+  for (int i = 0; i < kCorners; ++i) {
+    const Point a = points[i == 0 ? kCorners - 1 : i - 1];
+    const Point b = points[i];
+    if (a.y == b.y) continue;
+    const Point top = a.y < b.y ? a : b;
+    const Point bottom = a.y < b.y ? b : a;
+    const std::int64_t height = bottom.y - top.y;
+    ExactRatio crossing(bottom.x - top.x, height, 0, height - 1, top.x);
+    for (std::int64_t y = top.y; y < bottom.y; ++y) {
+      target.rows[y] ^= ~std::uint64_t{0} << crossing.Quotient();
+      crossing.Step();
+    }
   }
-};
-
-}  // namespace
-
-void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t pixel) {
-  Fill(InkedRows{grid, pixel, grid.width, grid.height}, points);
 }
-
-void FillPolygon(const BitRows& rows, const Point (&points)[6]) { Fill(rows, points); }
 
 }  // namespace kaleidra::raster

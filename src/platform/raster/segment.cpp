@@ -63,18 +63,17 @@ void Walk(const Target& target, Point from, Point to) {
   // Nearest to step * minorDelta / length, an exact half rounding down: with r the remainder of
   // step * minorDelta, one more exactly when 2r > length, that is r + (length - 1) / 2 >= length.
   ExactRatio minorAt(minorDelta, length, firstStep, (length - 1) / 2, minorStart);
-  // The pixel's index follows the walk: one major pixel and the quotient's steps along the minor
-  // axis, so that a step adds instead of multiplying.
-  std::int64_t index =
-      (majorStart + direction * firstStep) * majorUnit + minorAt.Quotient() * minorUnit;
-  const std::int64_t stride = direction * majorUnit + minorAt.StepQuotient() * minorUnit;
+  // The minor coordinate's carries follow no pattern a predictor learns, so the walk steps
+  // without a branch and the pixel's index is formed afresh from it.
+  std::int64_t majorIndex = (majorStart + direction * firstStep) * majorUnit;
+  const std::int64_t majorStride = direction * majorUnit;
   for (std::int64_t step = firstStep; step < endStep; ++step) {
-    if (!kClip ||
-        static_cast<std::uint64_t>(minorAt.Quotient()) < static_cast<std::uint64_t>(minorSize)) {
-      grid.Plot(index);
+    const std::int64_t minor = minorAt.Quotient();
+    if (!kClip || static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorSize)) {
+      grid.Plot(majorIndex + minor * minorUnit);
     }
-    index += stride;
-    if (minorAt.Step()) index += minorUnit;
+    majorIndex += majorStride;
+    minorAt.Step();
   }
 }
 

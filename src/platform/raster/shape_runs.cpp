@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/raster/polygon_fill.h"
 #include "platform/raster/segment.h"
@@ -15,11 +16,15 @@ bool ShapeRuns::Fits(const Box& box) {
 }
 
 ShapeKey ShapeRuns::KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
-  ShapeKey key{{}, fills, sameInk};
+  std::uint8_t bytes[16] = {};
   for (std::size_t i = 1; i < 6; ++i) {
-    key.offsets[2 * i - 2] = points[i].x - points[0].x;
-    key.offsets[2 * i - 1] = points[i].y - points[0].y;
+    bytes[2 * i - 2] = static_cast<std::uint8_t>(points[i].x - points[0].x);
+    bytes[2 * i - 1] = static_cast<std::uint8_t>(points[i].y - points[0].y);
   }
+  bytes[10] = fills;
+  bytes[11] = sameInk;
+  ShapeKey key;
+  std::memcpy(key.words.data(), bytes, sizeof bytes);
   return key;
 }
 
@@ -31,8 +36,10 @@ void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool
   Point local[6];
   for (int i = 0; i < 6; ++i) local[i] = {points[i].x - box.left, points[i].y - box.top};
 
-  std::uint64_t fill[kMaxRows] = {};
-  std::uint64_t outline[kMaxRows] = {};
+  std::uint64_t fill[kMaxRows];
+  std::uint64_t outline[kMaxRows];
+  std::fill_n(fill, rows_, 0);
+  std::fill_n(outline, rows_, 0);
   if (fills) FillPolygon(BitRows{fill, rows_}, local);
   OutlinePolygon(BitRows{outline, rows_}, local);
 

@@ -13,12 +13,11 @@
 namespace kaleidra::raster {
 
 // What the runs of a shape depend on: its points up to a move (each point's offset from the
-// first), whether it is filled, and whether fill and outline share a colour, in which case the
-// outline is folded into the fill's runs.
+// first, a byte each in a shape that fits), whether it is filled, and whether fill and outline
+// share a colour, in which case the outline is folded into the fill's runs. Two words, so that
+// looking a shape up costs two comparisons a kept shape.
 struct ShapeKey {
-  std::array<std::int32_t, 10> offsets;
-  bool fills;
-  bool sameInk;
+  std::array<std::uint64_t, 2> words;
 
   friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
@@ -32,6 +31,7 @@ class ShapeRuns {
 
   // Whether the polygon's box is small enough.
   static bool Fits(const Box& box);
+  // The key of a polygon that Fits.
   static ShapeKey KeyOf(const Point (&points)[6], bool fills, bool sameInk);
 
   // The runs of a polygon that Fits.
