@@ -15,12 +15,18 @@ bool ShapeRuns::Fits(const Box& box) {
          std::int64_t{box.bottom} - box.top < kMaxRows;
 }
 
-ShapeKey ShapeRuns::KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
+std::optional<ShapeKey> ShapeRuns::KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
   std::uint8_t bytes[16] = {};
+  // Nonzero once an offset leaves a signed byte: d + 128 is then below 0 or above 255.
+  std::uint64_t outside = 0;
   for (std::size_t i = 1; i < 6; ++i) {
-    bytes[2 * i - 2] = static_cast<std::uint8_t>(points[i].x - points[0].x);
-    bytes[2 * i - 1] = static_cast<std::uint8_t>(points[i].y - points[0].y);
+    const std::int64_t dx = std::int64_t{points[i].x} - points[0].x;
+    const std::int64_t dy = std::int64_t{points[i].y} - points[0].y;
+    outside |= (static_cast<std::uint64_t>(dx + 128) | static_cast<std::uint64_t>(dy + 128)) >> 8;
+    bytes[2 * i - 2] = static_cast<std::uint8_t>(dx);
+    bytes[2 * i - 1] = static_cast<std::uint8_t>(dy);
   }
+  if (outside != 0) return std::nullopt;
   bytes[10] = fills;
   bytes[11] = sameInk;
   ShapeKey key;
@@ -104,16 +110,18 @@ void ShapeRuns::PaintClipped(const PixelGrid& grid, std::int64_t left, std::int6
 }
 
 const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool sameInk) {
+  const std::optional<ShapeKey> key = ShapeRuns::KeyOf(points, fills, sameInk);
+  if (!key) return nullptr;
+  // Only shapes that fit are kept, so one that matches fits too.
+  for (int i = 0; i < kept_; ++i) {
+    if (keys_[static_cast<std::size_t>(i)] == *key) return &runs_[static_cast<std::size_t>(i)];
+  }
   const Box box = BoxAround(points);
   if (!ShapeRuns::Fits(box)) return nullptr;
-  const ShapeKey key = ShapeRuns::KeyOf(points, fills, sameInk);
-  for (int i = 0; i < kept_; ++i) {
-    if (keys_[static_cast<std::size_t>(i)] == key) return &runs_[static_cast<std::size_t>(i)];
-  }
   const std::size_t slot = static_cast<std::size_t>(next_);
   kept_ = std::max(kept_, next_ + 1);
   next_ = (next_ + 1) % kShapes;
-  keys_[slot] = key;
+  keys_[slot] = *key;
   runs_[slot].Build(points, box, fills, sameInk);
   return &runs_[slot];
 }

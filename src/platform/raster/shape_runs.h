@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/raster/pixel_grid.h"
 #include "platform/types.h"
@@ -13,7 +14,7 @@
 namespace kaleidra::raster {
 
 // What the runs of a shape depend on: its points up to a move (each point's offset from the
-// first, a byte each in a shape that fits), whether it is filled, and whether fill and outline
+// first, a signed byte each), whether it is filled, and whether fill and outline
 // share a colour, in which case the outline is folded into the fill's runs. Two words, so that
 // looking a shape up costs two comparisons a kept shape.
 struct ShapeKey {
@@ -31,8 +32,8 @@ class ShapeRuns {
 
   // Whether the polygon's box is small enough.
   static bool Fits(const Box& box);
-  // The key of a polygon that Fits.
-  static ShapeKey KeyOf(const Point (&points)[6], bool fills, bool sameInk);
+  // None when an offset leaves a signed byte, as it does in every polygon that does not fit.
+  static std::optional<ShapeKey> KeyOf(const Point (&points)[6], bool fills, bool sameInk);
 
   // The runs of a polygon that Fits.
   void Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk);
