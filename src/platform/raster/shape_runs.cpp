@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/raster/polygon_fill.h"
 #include "platform/raster/segment.h"
@@ -16,22 +15,23 @@ bool ShapeRuns::Fits(const Box& box) {
 }
 
 std::optional<ShapeKey> ShapeRuns::KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
-  std::uint8_t bytes[16] = {};
-  // Nonzero once an offset leaves a signed byte: d + 128 is then below 0 or above 255.
+  // All in registers: offsets stored to an array and read back as wider words would stall.
   std::uint64_t outside = 0;
-  for (std::size_t i = 1; i < 6; ++i) {
-    const std::int64_t dx = std::int64_t{points[i].x} - points[0].x;
-    const std::int64_t dy = std::int64_t{points[i].y} - points[0].y;
-    outside |= (static_cast<std::uint64_t>(dx + 128) | static_cast<std::uint64_t>(dy + 128)) >> 8;
-    bytes[2 * i - 2] = static_cast<std::uint8_t>(dx);
-    bytes[2 * i - 1] = static_cast<std::uint8_t>(dy);
-  }
+  const auto byte = [&outside](std::int32_t value, std::int32_t origin, int shift) {
+    const std::int64_t offset = std::int64_t{value} - origin;
+    // Nonzero once the offset leaves a signed byte: offset + 128 is then below 0 or above 255.
+    outside |= static_cast<std::uint64_t>(offset + 128) >> 8;
+    return (static_cast<std::uint64_t>(offset) & 0xFF) << shift;
+  };
+  const Point o = points[0];
+  const std::uint64_t low = byte(points[1].x, o.x, 0) | byte(points[1].y, o.y, 8) |
+                            byte(points[2].x, o.x, 16) | byte(points[2].y, o.y, 24) |
+                            byte(points[3].x, o.x, 32) | byte(points[3].y, o.y, 40) |
+                            byte(points[4].x, o.x, 48) | byte(points[4].y, o.y, 56);
+  const std::uint64_t high = byte(points[5].x, o.x, 0) | byte(points[5].y, o.y, 8) |
+                             std::uint64_t{fills} << 16 | std::uint64_t{sameInk} << 24;
   if (outside != 0) return std::nullopt;
-  bytes[10] = fills;
-  bytes[11] = sameInk;
-  ShapeKey key;
-  std::memcpy(key.words.data(), bytes, sizeof bytes);
-  return key;
+  return ShapeKey{{low, high}};
 }
 
 void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk) {
@@ -112,14 +112,14 @@ void ShapeRuns::PaintClipped(const PixelGrid& grid, std::int64_t left, std::int6
 const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool sameInk) {
   const std::optional<ShapeKey> key = ShapeRuns::KeyOf(points, fills, sameInk);
   if (!key) return nullptr;
-  // Only shapes that fit are kept, so one that matches fits too.
-  for (int i = 0; i < kept_; ++i) {
-    if (keys_[static_cast<std::size_t>(i)] == *key) return &runs_[static_cast<std::size_t>(i)];
-  }
+  // Every slot compared, without an early way out: which one matches follows no pattern. Only
+  // shapes that fit are kept, so one that matches fits too.
+  unsigned matches = 0;
+  for (std::size_t i = 0; i < kShapes; ++i) matches |= unsigned{keys_[i] == *key} << i;
+  if (matches != 0) return &runs_[static_cast<std::size_t>(std::countr_zero(matches))];
   const Box box = BoxAround(points);
   if (!ShapeRuns::Fits(box)) return nullptr;
-  const std::size_t slot = static_cast<std::size_t>(next_);
-  kept_ = std::max(kept_, next_ + 1);
+  const std::size_t slot = next_;
   next_ = (next_ + 1) % kShapes;
   keys_[slot] = *key;
   runs_[slot].Build(points, box, fills, sameInk);

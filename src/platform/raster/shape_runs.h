@@ -5,6 +5,7 @@
 // so a copy by an edge of the bitmap loses exactly the pixels it would lose painted directly.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -72,11 +73,17 @@ class ShapeCache {
 
  private:
   // A chip paints at most eight images, so its shapes all stay while it is painted.
-  static constexpr int kShapes = 8;
-  std::array<ShapeKey, kShapes> keys_ = {};
+  static constexpr std::size_t kShapes = 8;
+  // A free slot's key has a top byte that no shape's key has.
+  static constexpr ShapeKey kFree = {{0, ~std::uint64_t{0}}};
+  static constexpr std::array<ShapeKey, kShapes> AllFree() {
+    std::array<ShapeKey, kShapes> keys = {};
+    keys.fill(kFree);
+    return keys;
+  }
+  std::array<ShapeKey, kShapes> keys_ = AllFree();
   std::array<ShapeRuns, kShapes> runs_;
-  int kept_ = 0;
-  int next_ = 0;
+  std::size_t next_ = 0;
 };
 
 }  // namespace kaleidra::raster
