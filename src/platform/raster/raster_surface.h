@@ -61,7 +61,7 @@ class RasterSurface : public DrawingSurface {
   std::array<BrushSlot, kBrushSlots> brushes_ = {};
   Brush selected_ = 0;
   // Chips paint the same shapes again moved: their runs are kept.
-  raster::ShapeCache shapes_;
+  raster::ShapeCache shapes_{width_};
 };
 
 }  // namespace kaleidra

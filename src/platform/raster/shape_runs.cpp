@@ -34,7 +34,8 @@ std::optional<ShapeKey> ShapeRuns::KeyOf(const Point (&points)[6], bool fills, b
   return ShapeKey{{low, high}};
 }
 
-void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk) {
+void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk,
+                      int stride) {
   cornerX_ = box.left - points[0].x;
   cornerY_ = box.top - points[0].y;
   columns_ = box.right - box.left + 1;
@@ -49,6 +50,7 @@ void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool
   if (fills) FillPolygon(BitRows{fill, rows_}, local);
   OutlinePolygon(BitRows{outline, rows_}, local);
 
+  stride_ = stride;
   runCount_ = 0;
   for (int row = 0; row < rows_; ++row) {
     if (sameInk) {
@@ -66,9 +68,9 @@ void ShapeRuns::AddRuns(std::uint64_t bits, int row, Ink ink) {
   while (bits != 0) {
     const int x0 = std::countr_zero(bits);
     const int x1 = std::countr_zero(~bits & (~std::uint64_t{0} << x0));
-    runs_[static_cast<std::size_t>(runCount_++)] = {static_cast<std::uint8_t>(row),
-                                                    static_cast<std::uint8_t>(x0),
-                                                    static_cast<std::uint8_t>(x1), ink};
+    runs_[static_cast<std::size_t>(runCount_++)] = {
+        row * stride_ + x0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x0),
+        static_cast<std::uint8_t>(x1 - x0), ink};
     bits &= ~std::uint64_t{0} << x1;
   }
 }
@@ -79,7 +81,8 @@ void ShapeRuns::Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixe
   const std::int64_t top = std::int64_t{first.y} + cornerY_;
   if (left + columns_ <= 0 || top + rows_ <= 0 || left >= grid.width || top >= grid.height) return;
   const std::uint32_t inks[2] = {fillPixel, penPixel};
-  if (left >= 0 && top >= 0 && left + columns_ <= grid.width && top + rows_ <= grid.height) {
+  if (left >= 0 && top >= 0 && left + columns_ <= grid.width && top + rows_ <= grid.height &&
+      grid.width == stride_) {
     PaintInside(grid, left, top, inks);
   } else {
     PaintClipped(grid, left, top, inks);
@@ -88,13 +91,12 @@ void ShapeRuns::Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixe
 
 void ShapeRuns::PaintInside(const PixelGrid& grid, std::int64_t left, std::int64_t top,
                             const std::uint32_t (&inks)[2]) const {
-  const std::ptrdiff_t stride = grid.width;
-  std::uint32_t* const corner = grid.pixels + top * stride + left;
+  std::uint32_t* const corner = grid.pixels + top * grid.width + left;
   const int count = runCount_;
   for (int i = 0; i < count; ++i) {
     const Run run = runs_[static_cast<std::size_t>(i)];
-    std::uint32_t* const row = corner + run.row * stride;
-    PixelGrid::FillSpan(row + run.x0, row + run.x1, inks[run.ink]);
+    std::uint32_t* const first = corner + run.first;
+    PixelGrid::FillSpan(first, first + run.length, inks[run.ink]);
   }
 }
 
@@ -105,7 +107,7 @@ void ShapeRuns::PaintClipped(const PixelGrid& grid, std::int64_t left, std::int6
     const Run run = runs_[static_cast<std::size_t>(i)];
     const std::int64_t y = top + run.row;
     if (y < 0 || y >= grid.height) continue;
-    grid.FillRow(y, left + run.x0, left + run.x1, inks[run.ink]);
+    grid.FillRow(y, left + run.x0, left + run.x0 + run.length, inks[run.ink]);
   }
 }
 
@@ -122,7 +124,7 @@ const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool s
   const std::size_t slot = next_;
   next_ = (next_ + 1) % kShapes;
   keys_[slot] = *key;
-  runs_[slot].Build(points, box, fills, sameInk);
+  runs_[slot].Build(points, box, fills, sameInk, stride_);
   return &runs_[slot];
 }
 

@@ -29,15 +29,15 @@ class ShapeRuns {
   // The largest box around the points that runs are kept for; bigger polygons are painted
   // directly.
   static constexpr int kMaxColumns = BitRows::kColumns;
-  static constexpr int kMaxRows = 40;
+  static constexpr int kMaxRows = 32;
 
   // Whether the polygon's box is small enough.
   static bool Fits(const Box& box);
   // None when an offset leaves a signed byte, as it does in every polygon that does not fit.
   static std::optional<ShapeKey> KeyOf(const Point (&points)[6], bool fills, bool sameInk);
 
-  // The runs of a polygon that Fits.
-  void Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk);
+  // The runs of a polygon that Fits, for a bitmap whose rows are `stride` pixels apart.
+  void Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk, int stride);
   // The fill in fillPixel and the outline in penPixel, with the first point at `first`.
   void Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
              std::uint32_t penPixel) const;
@@ -45,12 +45,14 @@ class ShapeRuns {
  private:
   enum Ink : std::uint8_t { kFill, kPen };
   struct Run {
-    std::uint8_t row, x0, x1;  // [x0, x1) of the row, from the box's top-left corner
+    std::int32_t first;  // the run's first pixel from the box's top-left corner, in the bitmap
+    std::uint8_t row, x0, length;  // the same from the corner as a row and a column
     Ink ink;
   };
   // Per row, the outline has at most one run per segment, the fill at most three spans, each of
   // which the outline's runs may cut once more.
   static constexpr int kMaxRunsPerRow = 6 + 3 + 6;
+  static constexpr int kMaxRuns = kMaxRows * kMaxRunsPerRow;
 
   void AddRuns(std::uint64_t bits, int row, Ink ink);
   void PaintInside(const PixelGrid& grid, std::int64_t left, std::int64_t top,
@@ -62,12 +64,15 @@ class ShapeRuns {
   std::int32_t cornerX_ = 0, cornerY_ = 0;
   std::int32_t columns_ = 0, rows_ = 0;
   int runCount_ = 0;
-  std::array<Run, kMaxRows * kMaxRunsPerRow> runs_;
+  std::array<Run, kMaxRuns> runs_;
+  int stride_ = 0;
 };
 
 // The runs of the last few distinct shapes painted, found again by their key.
 class ShapeCache {
  public:
+  // For a bitmap whose rows are `stride` pixels apart.
+  explicit ShapeCache(int stride) : stride_(stride) {}
   // The runs of the polygon, built now when they are not kept yet; nullptr when it is too big.
   const ShapeRuns* RunsOf(const Point (&points)[6], bool fills, bool sameInk);
 
@@ -84,6 +89,7 @@ class ShapeCache {
   std::array<ShapeKey, kShapes> keys_ = AllFree();
   std::array<ShapeRuns, kShapes> runs_;
   std::size_t next_ = 0;
+  int stride_;
 };
 
 }  // namespace kaleidra::raster
