@@ -146,6 +146,14 @@ constexpr WindowLayout kLayout = {
     .controls = kControls,
 };
 
+constexpr std::string_view kErrorTitle = "エラー";
+constexpr std::string_view kSettingNotSaved = "設定を保存できませんでした";
+constexpr std::string_view kPasswordNotSaved = "パスワードを保存できませんでした";
+
+SettingKey CheckBoxKey(std::string_view control) {
+  return control == "Check1" ? SettingKey::PASW_SET : SettingKey::SYURUI;
+}
+
 int ModeOfOption(std::string_view control) {
   for (int mode = 1; mode < static_cast<int>(kOptionNames.size()); ++mode) {
     if (kOptionNames[mode] == control) return mode;
@@ -180,41 +188,65 @@ void Form2::Unload() { services_.forms.Unload(I_VERLayout().name); }
 void Form2::Click(std::string_view control) {
   Window* self = services_.forms.Find(kSettingsWindow);
   if (self == nullptr) return;
-  if (const int mode = ModeOfOption(control); mode != kNoMode) return StoreMode(mode);
-  if (control == "Check1" || control == "Check2") return StoreCheckBox(*self, control);
   if (control == "Command5") return RegisterPassword(*self);
-  if (control == "Command1") return ChooseColour();
   if (control == "Command2") return services_.forms.Load(I_VERLayout(), version_).Show();
-  if (control == "Command6") services_.forms.Unload(kSettingsWindow);
+  if (control == "Command6") return services_.forms.Unload(kSettingsWindow);
+  if (StoreChoice(*self, control)) return;
+  // The control shows what the store holds, never a choice that was lost.
+  ShowStoredChoice(*self, control);
+  services_.windows.ShowMessageBox(kSettingNotSaved, kErrorTitle);
 }
 
-// Raises Click as a user's click would, whenever the value differs from the design value (0).
+// Stores the value as a user's click would, whenever it differs from the design value (0). Only
+// what was just read is written back (a missing MODE as the mode 1 it reads as), so a refused
+// write loses nothing and is not reported.
 void Form2::SetFromCode(Window& self, std::string_view control, int value) {
   self.SetValue(control, value);
-  if (value != 0) Click(control);
+  if (value != 0) StoreChoice(self, control);
 }
 
-void Form2::StoreMode(int mode) {
-  Settings(services_.store).Write(SettingKey::MODE, SettingText(kModeCodeOffset + mode));
+// Stores the option button, check box or colour; true when that write stuck or the control
+// stores nothing.
+bool Form2::StoreChoice(Window& self, std::string_view control) {
+  const Settings settings(services_.store);
+  if (const int mode = ModeOfOption(control); mode != kNoMode) {
+    return settings.Write(SettingKey::MODE, SettingText(kModeCodeOffset + mode));
+  }
+  if (control == "Check1" || control == "Check2") {
+    return settings.Write(CheckBoxKey(control), SettingText(self.Value(control)));
+  }
+  if (control == "Command1") {
+    // A cancel answers the held colour, which is stored all the same.
+    heldColour_ = services_.windows.ChooseColour(heldColour_);
+    return settings.Write(SettingKey::SENTAKU_COLORN, SettingText(heldColour_));
+  }
+  return true;
 }
 
-void Form2::StoreCheckBox(Window& self, std::string_view control) {
-  const SettingKey key = control == "Check1" ? SettingKey::PASW_SET : SettingKey::SYURUI;
-  Settings(services_.store).Write(key, SettingText(self.Value(control)));
+void Form2::ShowStoredChoice(Window& self, std::string_view control) {
+  const Settings settings(services_.store);
+  if (ModeOfOption(control) != kNoMode) {
+    const int mode = ColourModeFromSetting(settings.Read(SettingKey::MODE));
+    for (int k = 1; k < static_cast<int>(kOptionNames.size()); ++k) {
+      self.SetValue(kOptionNames[k], k == mode ? 1 : 0);
+    }
+  } else if (control == "Check1" || control == "Check2") {
+    self.SetValue(control, CheckBoxValueFromSetting(settings.Read(CheckBoxKey(control))));
+  } else if (control == "Command1") {
+    heldColour_ = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
+  }
 }
 
+// A password that was not stored stays in the box for another try. PASW_SET is not touched, so
+// a lock that was on keeps the password it had.
 void Form2::RegisterPassword(Window& self) {
   std::string typed = self.Text("Text2");
-  Settings(services_.store)
-      .Write(SettingKey::PASW, MakePasswordVerifier(typed, services_.passwords));
+  const bool stored =
+      Settings(services_.store)
+          .Write(SettingKey::PASW, MakePasswordVerifier(typed, services_.passwords));
   WipeSecret(typed);
+  if (!stored) return services_.windows.ShowMessageBox(kPasswordNotSaved, kErrorTitle);
   self.SetText("Text2", "");
-}
-
-void Form2::ChooseColour() {
-  // A cancel answers the held colour, which is stored all the same.
-  heldColour_ = services_.windows.ChooseColour(heldColour_);
-  Settings(services_.store).Write(SettingKey::SENTAKU_COLORN, SettingText(heldColour_));
 }
 
 }  // namespace kaleidra

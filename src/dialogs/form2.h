@@ -1,5 +1,6 @@
 #pragma once
-// The settings dialog: every change is stored at once; "終了" only closes it.
+// The settings dialog: every change is stored at once; "終了" only closes it. A change the store
+// refuses is reported, and the dialog shows again what the store holds.
 
 #include <string_view>
 
@@ -20,10 +21,9 @@ class Form2 : public WindowEvents {
 
  private:
   void SetFromCode(Window& self, std::string_view control, int value);
-  void StoreMode(int mode);
-  void StoreCheckBox(Window& self, std::string_view control);
+  bool StoreChoice(Window& self, std::string_view control);
+  void ShowStoredChoice(Window& self, std::string_view control);
   void RegisterPassword(Window& self);
-  void ChooseColour();
 
   Services services_;
   I_VER& version_;

@@ -14,6 +14,8 @@ class PasswordPrimitives {
 
   // Fills the buffer from the system's cryptographic random source.
   virtual void RandomBytes(std::span<std::uint8_t> out) = 0;
+  // SHA-256 of the bytes.
+  virtual void Sha256(std::string_view bytes, std::span<std::uint8_t, 32> out) = 0;
   // PBKDF2-HMAC-SHA256 of the UTF-8 password; fills out with the derived key.
   virtual void Pbkdf2Sha256(std::string_view password, std::span<const std::uint8_t> salt,
                             std::uint32_t iterations, std::span<std::uint8_t> out) = 0;

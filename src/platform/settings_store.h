@@ -15,8 +15,9 @@ class SettingsStore {
   // The stored text (UTF-8), or fallback when the key is missing.
   virtual std::string Read(std::string_view application, std::string_view section,
                            std::string_view key, std::string_view fallback) = 0;
-  // Creates or replaces the value at once. A failure is not reported.
-  virtual void Write(std::string_view application, std::string_view section, std::string_view key,
+  // Creates or replaces the value at once. False when it did not stick: the store then holds
+  // what it held before, for this key and every other.
+  virtual bool Write(std::string_view application, std::string_view section, std::string_view key,
                      std::string_view text) = 0;
 };
 

@@ -108,13 +108,31 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// HMAC-SHA256 replaces a key longer than its 64-byte block by the key's SHA-256, and a PBKDF2
+// may do that again in every one of its rounds (Wine's does: minutes for a long password).
+// Hashed once here, the key is the one HMAC would use, so the digest is exactly the same.
+constexpr std::size_t kHmacBlockBytes = 64;
+
+void DeriveDigest(std::string_view password, std::span<const std::uint8_t> salt,
+                  std::uint32_t iterations, std::span<std::uint8_t> digest,
+                  PasswordPrimitives& primitives) {
+  if (password.size() <= kHmacBlockBytes) {
+    return primitives.Pbkdf2Sha256(password, salt, iterations, digest);
+  }
+  std::array<std::uint8_t, 32> key{};
+  primitives.Sha256(password, key);
+  primitives.Pbkdf2Sha256(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
+                          salt, iterations, digest);
+  WipeBytes(key);
+}
+
 }  // namespace
 
 std::string MakePasswordVerifier(std::string_view password, PasswordPrimitives& primitives) {
   std::array<std::uint8_t, kVerifierSaltBytes> salt{};
   std::array<std::uint8_t, kVerifierDigestBytes> digest{};
   primitives.RandomBytes(salt);
-  primitives.Pbkdf2Sha256(password, salt, kVerifierIterations, digest);
+  DeriveDigest(password, salt, kVerifierIterations, digest, primitives);
   std::string verifier = std::string(kVerifierPrefix) + std::to_string(kVerifierIterations) + "$" +
                          Base64(salt) + "$" + Base64(digest);
   WipeBytes(digest);
@@ -128,7 +146,7 @@ bool PasswordMatches(std::string_view typed, std::string_view storedPasw,
   if (!verifier) return ConstantTimeEquals(Bytes(typed), Bytes(storedPasw));
 
   std::array<std::uint8_t, kVerifierDigestBytes> digest{};
-  primitives.Pbkdf2Sha256(typed, verifier->salt, verifier->iterations, digest);
+  DeriveDigest(typed, verifier->salt, verifier->iterations, digest, primitives);
   const bool matches = ConstantTimeEquals(digest, verifier->digest);
   WipeBytes(digest);
   return matches;

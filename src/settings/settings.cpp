@@ -25,8 +25,8 @@ std::string Settings::Read(SettingKey key) const {
   return store_.Read(kSettingsApplication, kSettingsSection, SettingKeyName(key), fallback);
 }
 
-void Settings::Write(SettingKey key, std::string_view text) const {
-  store_.Write(kSettingsApplication, kSettingsSection, SettingKeyName(key), text);
+bool Settings::Write(SettingKey key, std::string_view text) const {
+  return store_.Write(kSettingsApplication, kSettingsSection, SettingKeyName(key), text);
 }
 
 }  // namespace kaleidra

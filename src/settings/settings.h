@@ -28,8 +28,8 @@ class Settings {
 
   // The stored text, or kMissingSetting (kMissingKidou for KIDOU) when the key is missing.
   std::string Read(SettingKey key) const;
-  // Creates or replaces the value at once.
-  void Write(SettingKey key, std::string_view text) const;
+  // Creates or replaces the value at once; false when the store kept what it had.
+  bool Write(SettingKey key, std::string_view text) const;
 
  private:
   SettingsStore& store_;

@@ -71,6 +71,8 @@ void Program::ReadSettings() {
   // Its seed is never used: it only moves the random source along its fixed sequence.
   PickSeedPoint(renderer_);
   if (settings.Read(SettingKey::SENTAKU_COLORN) == kMissingSetting) {
+    // A refusal is not shown: the missing colour reads as blue all the same, and the next
+    // start stores it again.
     settings.Write(SettingKey::SENTAKU_COLORN, kFirstStartColour);
   }
   run_.ProgramPath = services_.windows.ModulePath();

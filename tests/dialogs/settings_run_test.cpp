@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "settings/password_verifier.h"
 
 namespace kaleidra::testing {
 namespace {
@@ -158,6 +159,100 @@ TEST(SettingsRun, AHandEditedColourOpensThePickerOnBlue) {
   run.backend.forms.Click("Form2", "Command1");
   EXPECT_EQ(run.backend.windows.ColourDialogs(), std::vector<Colour>{kBlue});
   EXPECT_EQ(run.Stored("SENTAKU_COLORN"), "16711680");
+}
+
+// What the store holds of the dialog's keys, missing ones included.
+std::vector<std::string> StoredSettings(const SettingsRun& run) {
+  std::vector<std::string> values;
+  for (const char* key : {"MODE", "SYURUI", "PASW_SET", "PASW", "SENTAKU_COLORN"}) {
+    values.push_back(std::string(key) + "=" + run.Stored(key));
+  }
+  return values;
+}
+
+struct RefusedWriteCase {
+  const char* control;
+  std::vector<StoreWrite> stored;  // before the dialog opens
+  const char* message;
+  std::vector<std::pair<const char*, int>> shownAfter;  // every control whose value is checked
+};
+
+// A full disk or a read-only store: the change is reported, the store keeps what it had and the
+// dialog shows that again, never the lost choice.
+TEST(SettingsRun, AChangeTheStoreRefusesIsReportedAndTheStoredStateShownAgain) {
+  constexpr const char* kNotSaved = "設定を保存できませんでした";
+  std::vector<std::pair<const char*, int>> noOption;
+  for (const char* option : {"Option1", "Option2", "Option3", "Option4", "Option5", "Option6",
+                             "Option7", "Option8", "Option9", "Option10"}) {
+    noOption.emplace_back(option, 0);
+  }
+  const RefusedWriteCase cases[] = {
+      {"Option7", {{"MODE", "55"}}, kNotSaved, {{"Option5", 1}, {"Option7", 0}}},
+      {"Option1", {{"MODE", "61"}}, kNotSaved, noOption},
+      {"Check1", {}, kNotSaved, {{"Check1", 0}}},
+      {"Check1", {{"PASW_SET", "1"}}, kNotSaved, {{"Check1", 1}}},
+      {"Check2", {{"SYURUI", "1"}}, kNotSaved, {{"Check2", 1}}},
+      {"Check2", {{"SYURUI", "2"}}, kNotSaved, {{"Check2", 0}}},
+      {"Command5", {{"PASW", "old"}, {"PASW_SET", "1"}}, "パスワードを保存できませんでした", {}},
+      {"Command1", {{"SENTAKU_COLORN", "65280"}}, kNotSaved, {}},
+  };
+  for (const RefusedWriteCase& c : cases) {
+    SettingsRun run;
+    for (const StoreWrite& value : c.stored) run.backend.store.Set(value.key, value.text);
+    run.Open();
+    run.backend.forms.Type("Form2", "Text2", "new secret");
+    run.backend.windows.AnswerColourDialog(kRed);
+    const std::vector<std::string> before = StoredSettings(run);
+    const std::string label = std::string(c.control) + " " + before[0] + " " + before[2];
+
+    run.backend.store.FailWrites(true);
+    run.backend.forms.Click("Form2", c.control);
+    const std::vector<ShownMessageBox> expected = {{c.message, "エラー"}};
+    EXPECT_EQ(run.backend.windows.MessageBoxes(), expected) << label;
+    EXPECT_EQ(StoredSettings(run), before) << label;
+    for (const auto& [control, value] : c.shownAfter) {
+      EXPECT_EQ(run.Dialog().Value(control), value) << label << ": " << control;
+    }
+    // The typed password stays for another try, whatever control failed.
+    EXPECT_EQ(run.Dialog().Text("Text2"), "new secret") << label;
+  }
+}
+
+TEST(SettingsRun, AfterARefusedWriteTheNextOneStoresAsUsual) {
+  SettingsRun run;
+  run.backend.store.Set("SENTAKU_COLORN", "65280");
+  run.backend.store.Set("PASW", "old");
+  run.Open();
+  run.backend.forms.Type("Form2", "Text2", "new secret");
+  run.backend.store.FailWrites(true);
+  run.backend.windows.AnswerColourDialog(kRed);
+  run.backend.forms.Click("Form2", "Command1");
+  run.backend.forms.Click("Form2", "Command5");
+  EXPECT_TRUE(PasswordMatches("old", run.Stored("PASW"), SharedCheapPasswords()));
+
+  run.backend.store.FailWrites(false);
+  run.backend.windows.AnswerColourDialog(std::nullopt);
+  run.backend.forms.Click("Form2", "Command1");
+  run.backend.forms.Click("Form2", "Command5");
+  // The picker opened on the stored colour, not on the one that was lost; a cancel stores it.
+  EXPECT_EQ(run.backend.windows.ColourDialogs(), (std::vector<Colour>{kGreen, kGreen}));
+  EXPECT_EQ(run.Stored("SENTAKU_COLORN"), "65280");
+  EXPECT_TRUE(PasswordMatches("new secret", run.Stored("PASW"), SharedCheapPasswords()));
+  EXPECT_EQ(run.Dialog().Text("Text2"), "");
+  EXPECT_EQ(run.backend.windows.MessageBoxes().size(), 2u);
+}
+
+// Opening writes back only what it has just read, so a store that refuses loses nothing there
+// and the dialog opens without a message.
+TEST(SettingsRun, ARefusingStoreOpensTheDialogQuietlyShowingWhatItHolds) {
+  SettingsRun run;
+  run.backend.store.Set("PASW_SET", "1");
+  run.backend.store.FailWrites(true);
+  run.Open();
+  EXPECT_EQ(SelectedOption(run.Dialog()), "Option1");
+  EXPECT_EQ(run.Dialog().Value("Check1"), 1);
+  EXPECT_EQ(run.Stored("MODE"), "<missing>");
+  EXPECT_TRUE(run.backend.windows.MessageBoxes().empty());
 }
 
 TEST(SettingsRun, TheVersionDialogOpensAgainstTheSettingsDialogAndStaysWhereItIs) {

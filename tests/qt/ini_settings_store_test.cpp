@@ -1,11 +1,16 @@
 #include "platform/qt/ini_settings_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -13,6 +18,15 @@ namespace kaleidra {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class IniStoreTest : public ::testing::Test {
  protected:
@@ -23,15 +37,12 @@ class IniStoreTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::string FileText() {
-    std::ifstream in(dir_ / "Kaleidra" / "Kaleidra.ini", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string FileText();
 
   fs::path dir_;
 };
+
+std::string IniStoreTest::FileText() { return ReadText(dir_ / "Kaleidra" / "Kaleidra.ini"); }
 
 TEST_F(IniStoreTest, MissingKeysAndBadNamesGiveTheFallback) {
   IniSettingsStore store(dir_);
@@ -39,10 +50,10 @@ TEST_F(IniStoreTest, MissingKeysAndBadNamesGiveTheFallback) {
   store.Write("Kaleidra", "Startup", "MODE", "51");
   EXPECT_EQ(store.Read("Kaleidra", "Startup", "MODE", "ERROR"), "51");
   for (const char* application : {"", ".", "..", "a/b"}) {
-    store.Write(application, "Startup", "MODE", "52");
+    EXPECT_FALSE(store.Write(application, "Startup", "MODE", "52"));
     EXPECT_EQ(store.Read(application, "Startup", "MODE", "777"), "777") << application;
   }
-  store.Write("Kaleidra", "Startup", "BAD\nKEY", "1");
+  EXPECT_FALSE(store.Write("Kaleidra", "Startup", "BAD\nKEY", "1"));
   EXPECT_EQ(FileText(), "[Startup]\nMODE=51\n");
 }
 
@@ -67,18 +78,96 @@ TEST_F(IniStoreTest, AFileKeptAsALinkStaysALink) {
   EXPECT_EQ(FileText(), "; mine\n\n[Startup]\nMODE=55\n");
 }
 
-TEST_F(IniStoreTest, AWriteThatCannotHappenLeavesTheFileAsItWas) {
+TEST_F(IniStoreTest, AWriteThatCannotHappenSaysSoAndLeavesTheFileAsItWas) {
   IniSettingsStore store(dir_);
-  store.Write("Kaleidra", "Startup", "MODE", "51");
+  EXPECT_TRUE(store.Write("Kaleidra", "Startup", "MODE", "51"));
   // A directory where the settings file should be: the write can neither read nor replace it.
   fs::remove(dir_ / "Kaleidra" / "Kaleidra.ini");
   fs::create_directory(dir_ / "Kaleidra" / "Kaleidra.ini");
-  store.Write("Kaleidra", "Startup", "MODE", "52");
+  EXPECT_FALSE(store.Write("Kaleidra", "Startup", "MODE", "52"));
   EXPECT_TRUE(fs::is_directory(dir_ / "Kaleidra" / "Kaleidra.ini"));
   EXPECT_EQ(store.Read("Kaleidra", "Startup", "MODE", "ERROR"), "ERROR");
+  // A pipe there: neither a read nor a write waits for a writer that never comes.
+  fs::remove(dir_ / "Kaleidra" / "Kaleidra.ini");
+  ASSERT_EQ(::mkfifo((dir_ / "Kaleidra" / "Kaleidra.ini").c_str(), 0600), 0);
+  EXPECT_EQ(store.Read("Kaleidra", "Startup", "MODE", "ERROR"), "ERROR");
+  EXPECT_FALSE(store.Write("Kaleidra", "Startup", "MODE", "52"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "Kaleidra" / "Kaleidra.ini"));
   IniSettingsStore homeless{fs::path()};
-  homeless.Write("Kaleidra", "Startup", "MODE", "53");
+  EXPECT_FALSE(homeless.Write("Kaleidra", "Startup", "MODE", "53"));
   EXPECT_EQ(homeless.Read("Kaleidra", "Startup", "MODE", "ERROR"), "ERROR");
+  // A configuration folder that is a file.
+  { std::ofstream(dir_ / "plain") << "mine"; }
+  IniSettingsStore onAFile(dir_ / "plain");
+  EXPECT_FALSE(onAFile.Write("Kaleidra", "Startup", "MODE", "54"));
+  EXPECT_EQ(ReadText(dir_ / "plain"), "mine");
+}
+
+struct ChildLimits {
+  rlim_t fileSizeBytes = RLIM_INFINITY;
+  bool unprivileged = false;  // as root, which ignores a folder's permissions: as nobody
+};
+
+// What the child's body answers, or 100 + the signal that ended it.
+int RunInChild(const ChildLimits& limits, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const rlimit size = {limits.fileSizeBytes, limits.fileSizeBytes};
+    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(90);
+    if (limits.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      ::_exit(91);
+    }
+    ::_exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A full disk (here a file-size limit, which needs no privileges) or a read-only folder: the
+// write reports failure, the process lives on, and the file keeps every byte it had.
+TEST_F(IniStoreTest, ARefusedWriteReportsFailureAndKeepsEveryStoredByte) {
+  const fs::path folder = dir_ / "Kaleidra";
+  IniSettingsStore store(dir_);
+  ASSERT_TRUE(store.Write("Kaleidra", "Startup", "PASW_SET", "1"));
+  ASSERT_TRUE(store.Write("Kaleidra", "Startup", "PASW", "$pbkdf2-sha256$i=600000$old$old"));
+  const std::string stored = FileText();
+  if (::geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+  }
+  const struct {
+    const char* fault;
+    ChildLimits limits;
+    fs::perms folderPermissions;
+  } cases[] = {
+      {"a file-size limit", {.fileSizeBytes = stored.size() + 16}, fs::perms::owner_all},
+      {"a read-only folder", {.unprivileged = true}, fs::perms::owner_read | fs::perms::owner_exec},
+  };
+  for (const auto& c : cases) {
+    fs::permissions(folder, c.folderPermissions);
+    const int answer = RunInChild(c.limits, [&] {
+      if (store.Write("Kaleidra", "Startup", "PASW", std::string(200, 'n'))) return 0;
+      // The signal is ours to ignore only while we write.
+      struct sigaction after {};
+      ::sigaction(SIGXFSZ, nullptr, &after);
+      return after.sa_handler == SIG_DFL ? 1 : 2;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(answer, 1) << c.fault << " (0: stored, 2: SIGXFSZ left ignored, 100+: killed)";
+    EXPECT_EQ(FileText(), stored) << c.fault;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_TRUE(entry.path().filename() == "Kaleidra.ini" ||
+                  entry.path().filename() == "Kaleidra.ini.lock")
+          << c.fault << " left behind " << entry.path();
+    }
+  }
+  // The same write under no limit stores as usual.
+  EXPECT_TRUE(store.Write("Kaleidra", "Startup", "PASW", std::string(200, 'n')));
+  EXPECT_EQ(store.Read("Kaleidra", "Startup", "PASW_SET", "ERROR"), "1");
 }
 
 TEST_F(IniStoreTest, ProcessesWritingDifferentKeysAtOnceLoseNothing) {

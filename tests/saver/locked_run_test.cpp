@@ -142,6 +142,20 @@ TEST(LockedRun, ACloseFromOutsideStoresKidouAndStartsTheProgramFileAgain) {
   EXPECT_EQ(run.backend.windows.StartedProcesses(), relaunch);
 }
 
+// No dialog may cover a lock, so a store that refuses every write shows nothing in a saver run,
+// and the relaunch does not wait for its marker.
+TEST(LockedRun, AStoreThatRefusesWritesShowsNothingAndStillRelaunches) {
+  ProgramRun run("/s");
+  run.backend.store.Set("PASW_SET", "1");
+  run.backend.store.FailWrites(true);  // from the first start's colour on
+  run.Start();
+  run.backend.forms.AdvanceTime(kTimerMs);
+  run.backend.forms.CloseFromOutside("Form1");
+  EXPECT_EQ(run.Stored("KIDOU"), "<missing>");
+  EXPECT_EQ(run.backend.windows.StartedProcesses().size(), 1u);
+  EXPECT_TRUE(run.backend.windows.MessageBoxes().empty());
+}
+
 // The dialog outlives a saver closed from outside; however it is answered, the saver stays
 // closed and the process ends with its last window.
 TEST(LockedRun, AfterTheSaverIsClosedFromOutsideTheDialogNeverBringsItBack) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,9 +17,20 @@ class FakePrimitives : public PasswordPrimitives {
   void RandomBytes(std::span<std::uint8_t> out) override {
     for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(++counter_ * 37);
   }
+  void Sha256(std::string_view bytes, std::span<std::uint8_t, 32> out) override {
+    hashed.emplace_back(bytes);
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](std::uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
+    for (char c : bytes) mix(static_cast<std::uint8_t>(c));
+    for (std::uint8_t& byte : out) {
+      mix(0);
+      byte = static_cast<std::uint8_t>(h >> 56);
+    }
+  }
   void Pbkdf2Sha256(std::string_view password, std::span<const std::uint8_t> salt,
                     std::uint32_t iterations, std::span<std::uint8_t> out) override {
     derivations.push_back(iterations);
+    keys.emplace_back(password);
     std::uint64_t h = 1469598103934665603ull ^ iterations;
     auto mix = [&h](std::uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
     for (char c : password) mix(static_cast<std::uint8_t>(c));
@@ -30,6 +42,8 @@ class FakePrimitives : public PasswordPrimitives {
     }
   }
   std::vector<std::uint32_t> derivations;
+  std::vector<std::string> keys;  // the password each derivation was given
+  std::vector<std::string> hashed;
 
  private:
   unsigned counter_ = 0;
@@ -158,6 +172,30 @@ TEST(PasswordVerifierTest, AHandMadeVerifierWithinTheLimitsIsChecked) {
     FakePrimitives primitives;
     EXPECT_FALSE(PasswordMatches(stored, stored, primitives));
     EXPECT_EQ(primitives.derivations.size(), 1u);
+  }
+}
+
+// HMAC would hash a key longer than its 64-byte block itself; the verifier does it once instead,
+// on registering and on checking alike.
+TEST(PasswordVerifierTest, OnlyAPasswordLongerThanTheHmacBlockIsHashedFirst) {
+  for (const std::size_t length : {0u, 64u, 65u, 10000u}) {
+    SCOPED_TRACE(length);
+    FakePrimitives primitives;
+    const std::string password(length, 'p');
+    const std::string verifier = MakePasswordVerifier(password, primitives);
+    EXPECT_TRUE(PasswordMatches(password, verifier, primitives));
+    EXPECT_FALSE(PasswordMatches(password + "p", verifier, primitives));
+    ASSERT_EQ(primitives.keys.size(), 3u);
+    if (length <= 64) {
+      EXPECT_EQ(primitives.keys[0], password);
+      EXPECT_EQ(primitives.hashed.size(), length == 64 ? 1u : 0u);  // only the longer try
+    } else {
+      std::array<std::uint8_t, 32> key{};
+      FakePrimitives().Sha256(password, key);
+      EXPECT_EQ(primitives.keys[0], std::string(key.begin(), key.end()));
+      EXPECT_EQ(primitives.keys[1], primitives.keys[0]);
+      EXPECT_EQ(primitives.hashed, (std::vector<std::string>{password, password, password + "p"}));
+    }
   }
 }
 

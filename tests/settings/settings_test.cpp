@@ -17,9 +17,10 @@ class MapStore : public SettingsStore {
     const auto found = values.find(Address(application, section, key));
     return found == values.end() ? std::string(fallback) : found->second;
   }
-  void Write(std::string_view application, std::string_view section, std::string_view key,
+  bool Write(std::string_view application, std::string_view section, std::string_view key,
              std::string_view text) override {
     values[Address(application, section, key)] = std::string(text);
+    return true;
   }
   static std::tuple<std::string, std::string, std::string> Address(std::string_view a,
                                                                    std::string_view s,

@@ -1,5 +1,5 @@
-// The platform's real primitives: a known answer, and the verifier at its full cost. Each real
-// derivation at 600,000 iterations is slow, so only two run here.
+// The platform's real primitives: known answers, and the verifier at its full cost. Each real
+// derivation at 600,000 iterations is slow, so only a few run here.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,56 @@ TEST(SystemPasswordsTest, Pbkdf2MatchesAKnownAnswer) {
   std::array<std::uint8_t, 64> out{};
   SystemPasswordPrimitives().Pbkdf2Sha256("passwd", salt, 1, out);
   EXPECT_EQ(out, expected);
+}
+
+TEST(SystemPasswordsTest, Sha256MatchesKnownAnswers) {
+  const struct {
+    std::string bytes;
+    std::array<std::uint8_t, 32> digest;
+  } cases[] = {
+      // FIPS 180-2, appendix B.1.
+      {"abc", {0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40,
+               0xde, 0x5d, 0xae, 0x22, 0x23, 0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17,
+               0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad}},
+      {"", {0xe3, 0xb0, 0xc4, 0x42, 0x98, 0xfc, 0x1c, 0x14, 0x9a, 0xfb, 0xf4,
+            0xc8, 0x99, 0x6f, 0xb9, 0x24, 0x27, 0xae, 0x41, 0xe4, 0x64, 0x9b,
+            0x93, 0x4c, 0xa4, 0x95, 0x99, 0x1b, 0x78, 0x52, 0xb8, 0x55}},
+  };
+  for (const auto& c : cases) {
+    std::array<std::uint8_t, 32> out{};
+    SystemPasswordPrimitives().Sha256(c.bytes, out);
+    EXPECT_EQ(out, c.digest) << c.bytes;
+  }
+}
+
+// Letters in a pattern that never repeats within a short stretch, so a cut anywhere shows.
+std::string PatternPassword(std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (i * 7) % 26);
+  return text;
+}
+
+// The expected verifiers come from an independent PBKDF2-HMAC-SHA256 (Python, salt bytes 0 to
+// 15): a password longer than HMAC's block checks exactly as the plain derivation would.
+TEST(SystemPasswordsTest, PasswordsOfAnyLengthCheckAgainstAnIndependentDerivation) {
+  const std::string head = "$pbkdf2-sha256$i=600000$AAECAwQFBgcICQoLDA0ODw$";
+  const struct {
+    std::size_t length;
+    std::string digest;
+  } cases[] = {
+      {64, "dx6dQliqUenk1mf5/FPq1yT9QUHyU3r4VQN8GcbRdDE"},
+      {65, "Gz7h1R71WCNsJoBsWxsS3rx8+XfW4Vi4isWZaWcRUdo"},
+      {10000, "ex8nkodaFDInrXStSzwU4F/yezdWYxQx0wH8Go8Pa2c"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(
+        PasswordMatches(PatternPassword(c.length), head + c.digest, SystemPasswordPrimitives()))
+        << c.length;
+  }
+  std::string lastLetterChanged = PatternPassword(10000);
+  lastLetterChanged.back() = '!';
+  EXPECT_FALSE(
+      PasswordMatches(lastLetterChanged, head + cases[2].digest, SystemPasswordPrimitives()));
 }
 
 TEST(SystemPasswordsTest, RandomBytesDiffer) {

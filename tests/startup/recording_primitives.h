@@ -17,6 +17,21 @@ class RecordingPrimitives final : public PasswordPrimitives {
     for (std::uint8_t& b : out) b = static_cast<std::uint8_t>(++counter_ * 151);
   }
 
+  // Like the digest below: the length first, so that no two lengths share a key.
+  void Sha256(std::string_view bytes, std::span<std::uint8_t, 32> out) override {
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](std::uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
+    for (char c : bytes) mix(static_cast<std::uint8_t>(c));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (i < 8) {
+        out[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(bytes.size()) >> (8 * i));
+      } else {
+        mix(static_cast<std::uint8_t>(i));
+        out[i] = static_cast<std::uint8_t>(h >> 56);
+      }
+    }
+  }
+
   void Pbkdf2Sha256(std::string_view password, std::span<const std::uint8_t> salt,
                     std::uint32_t iterations, std::span<std::uint8_t> out) override {
     ++calls;

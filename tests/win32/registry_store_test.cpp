@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// The security descriptor functions need the types of windows.h.
+#include <sddl.h>
 
 #include <string>
 
@@ -29,9 +31,33 @@ class RegistryStoreTest : public ::testing::Test {
   RegistryStore store;
 };
 
+// Gives a key the access list in SDDL; its owner may always change it again.
+void SetKeyAccess(const wchar_t* path, const wchar_t* sddl) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, WRITE_DAC, &key), ERROR_SUCCESS);
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1,
+                                                                   &descriptor, nullptr));
+  EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor), ERROR_SUCCESS);
+  LocalFree(descriptor);
+  RegCloseKey(key);
+}
+
+// A key that a policy made read-only: the write says it failed and every stored value stays.
+TEST_F(RegistryStoreTest, AWriteToAReadOnlyKeyFailsAndChangesNothing) {
+  ASSERT_TRUE(store.Write(kApp, "Startup", "PASW", "old"));
+  SetKeyAccess(kKey, L"D:P(A;;KR;;;WD)");
+  EXPECT_FALSE(store.Write(kApp, "Startup", "PASW", "new"));
+  EXPECT_FALSE(store.Write(kApp, "Startup", "PASW_SET", "1"));
+  EXPECT_EQ(store.Read(kApp, "Startup", "PASW", "ERROR"), "old");
+  EXPECT_EQ(store.Read(kApp, "Startup", "PASW_SET", "ERROR"), "ERROR");
+  SetKeyAccess(kKey, L"D:P(A;;KA;;;WD)");
+  EXPECT_TRUE(store.Write(kApp, "Startup", "PASW", "new"));
+}
+
 TEST_F(RegistryStoreTest, MissingKeyOrValueGivesTheFallback) {
   EXPECT_EQ(store.Read(kApp, "Startup", "MODE", "ERROR"), "ERROR");
-  store.Write(kApp, "Startup", "SYURUI", "1");
+  EXPECT_TRUE(store.Write(kApp, "Startup", "SYURUI", "1"));
   EXPECT_EQ(store.Read(kApp, "Startup", "MODE", "777"), "777");
 }
 

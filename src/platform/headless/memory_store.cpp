@@ -28,14 +28,14 @@ std::string MemoryStore::Read(std::string_view application, std::string_view sec
   return found == values_.end() ? std::string(fallback) : found->second;
 }
 
-void MemoryStore::Write(std::string_view application, std::string_view section,
+bool MemoryStore::Write(std::string_view application, std::string_view section,
                         std::string_view key, std::string_view text) {
-  if (IsOwnSection(application, section)) {
-    writes_.push_back({std::string(key), std::string(text)});
-  } else {
-    touchedOtherSections_ = true;
-  }
+  const bool own = IsOwnSection(application, section);
+  if (!own) touchedOtherSections_ = true;
+  if (failWrites_) return false;
+  if (own) writes_.push_back({std::string(key), std::string(text)});
   values_[At(application, section, key)] = std::string(text);
+  return true;
 }
 
 void MemoryStore::Set(std::string_view key, std::string_view text) {

@@ -23,14 +23,17 @@ class MemoryStore final : public SettingsStore {
  public:
   std::string Read(std::string_view application, std::string_view section, std::string_view key,
                    std::string_view fallback) override;
-  void Write(std::string_view application, std::string_view section, std::string_view key,
+  // While writes fail, the store is left as it is and nothing is logged.
+  bool Write(std::string_view application, std::string_view section, std::string_view key,
              std::string_view text) override;
 
   // Test side, all in Kaleidra / Startup. Set and Remove are not logged.
   void Set(std::string_view key, std::string_view text);
   void Remove(std::string_view key);
   std::optional<std::string> Get(std::string_view key) const;
-  // Every Write to Kaleidra / Startup, in order.
+  // From now on every Write fails (a full disk, a read-only store), or succeeds again.
+  void FailWrites(bool fail) { failWrites_ = fail; }
+  // Every Write to Kaleidra / Startup that stuck, in order.
   const std::vector<StoreWrite>& Writes() const { return writes_; }
   // The key of every Read of Kaleidra / Startup, in order.
   const std::vector<std::string>& Reads() const { return reads_; }
@@ -46,6 +49,7 @@ class MemoryStore final : public SettingsStore {
   std::vector<StoreWrite> writes_;
   std::vector<std::string> reads_;
   bool touchedOtherSections_ = false;
+  bool failWrites_ = false;
 };
 
 }  // namespace kaleidra

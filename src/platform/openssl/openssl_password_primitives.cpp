@@ -20,6 +20,17 @@ class OpenSslPasswordPrimitives final : public PasswordPrimitives {
     for (std::uint8_t& byte : out) byte = static_cast<std::uint8_t>(device());
   }
 
+  void Sha256(std::string_view bytes, std::span<std::uint8_t, 32> out) override {
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.empty() ? "" : bytes.data(), bytes.size(), out.data(), &length,
+                   EVP_sha256(), nullptr) == 1 &&
+        length == out.size()) {
+      return;
+    }
+    // As for a failed derivation: a key that matches nothing.
+    RandomBytes(out);
+  }
+
   void Pbkdf2Sha256(std::string_view password, std::span<const std::uint8_t> salt,
                     std::uint32_t iterations, std::span<std::uint8_t> out) override {
     const bool fits = password.size() <= INT_MAX && salt.size() <= INT_MAX && iterations >= 1 &&

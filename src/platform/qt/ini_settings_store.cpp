@@ -2,15 +2,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "platform/qt/ini_text.h"
@@ -28,17 +27,35 @@ class FileDescriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  // Closes now and says whether the last of the data made it (NFS reports a full disk here).
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
 
  private:
   int fd_;
 };
 
+// The whole file, or nothing when it cannot be read to its end: a part of it must never be
+// taken for all of it and written back. Only a regular file holds settings; a pipe put in its
+// place must not hang the program.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -80,16 +97,36 @@ void RemoveLeftoverCopies(const std::filesystem::path& file) {
   }
 }
 
+// The old file stays in place until the new one is wholly on disk: a full disk, a file-size
+// limit or a failed flush leaves the settings as they were, never a part of them.
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view text) {
   RemoveLeftoverCopies(file);
   std::string temporary = file.string() + std::string(kTemporarySuffix);
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return false;
-  bool written = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+  const bool written = WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0 && fd.Close();
   if (written && ::rename(temporary.c_str(), file.c_str()) == 0) return true;
   ::unlink(temporary.c_str());
   return false;
 }
+
+// Growing a file past the process's size limit raises SIGXFSZ, which would end the process
+// with the settings dialog open; ignored, the write fails with EFBIG like a full disk.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, &saved_);
+  }
+  ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &saved_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
 
 // A settings file kept as a link (a dotfiles checkout) is rewritten where it points, so that the
 // link stays.
@@ -141,21 +178,25 @@ std::string IniSettingsStore::Read(std::string_view application, std::string_vie
   return FindIniValue(*text, section, key).value_or(std::string(fallback));
 }
 
-void IniSettingsStore::Write(std::string_view application, std::string_view section,
+bool IniSettingsStore::Write(std::string_view application, std::string_view section,
                              std::string_view key, std::string_view text) {
   std::filesystem::path file = FileOf(application);
-  if (file.empty() || !IsStorableSectionName(section) || !IsStorableKeyName(key)) return;
-  if (!EnsurePrivateDirectory(file.parent_path())) return;
+  if (file.empty() || !IsStorableSectionName(section) || !IsStorableKeyName(key)) return false;
+  if (!EnsurePrivateDirectory(file.parent_path())) return false;
 
   std::string lockName = file.string() + ".lock";
   FileDescriptor lock(::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (lock.get() < 0) return;
+  if (lock.get() < 0) return false;
   LockExclusive(lock.get());
 
   std::optional<std::string> current = ReadWholeFile(file);
-  if (!current && std::filesystem::exists(file)) return;  // unreadable: never overwrite it blind
+  std::error_code error;
+  // Unreadable, or not known to be absent: never overwrite it blind.
+  if (!current && (std::filesystem::exists(file, error) || error)) return false;
   std::string changed = SetIniValue(current.value_or(""), section, key, text);
-  if (changed != current) ReplaceFileAtomically(ResolveLink(file), changed);
+  if (changed == current) return true;
+  const FileSizeSignalIgnored sizeLimitIsAnError;
+  return ReplaceFileAtomically(ResolveLink(file), changed);
 }
 
 }  // namespace kaleidra

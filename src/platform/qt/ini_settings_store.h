@@ -26,8 +26,9 @@ class IniSettingsStore : public SettingsStore {
 
   std::string Read(std::string_view application, std::string_view section, std::string_view key,
                    std::string_view fallback) override;
-  // A failure (no home, a read-only directory, a full disk) leaves the file as it was.
-  void Write(std::string_view application, std::string_view section, std::string_view key,
+  // False on a failure (no home, a read-only directory, a full disk, a file-size limit, a
+  // directory in the file's place), which leaves the file as it was.
+  bool Write(std::string_view application, std::string_view section, std::string_view key,
              std::string_view text) override;
 
  private:

@@ -23,8 +23,12 @@ class CngPasswordPrimitives final : public PasswordPrimitives {
   CngPasswordPrimitives() {
     Require(BCryptOpenAlgorithmProvider(&hmac_, BCRYPT_SHA256_ALGORITHM, nullptr,
                                         BCRYPT_ALG_HANDLE_HMAC_FLAG));
+    Require(BCryptOpenAlgorithmProvider(&sha256_, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
   }
-  ~CngPasswordPrimitives() override { BCryptCloseAlgorithmProvider(hmac_, 0); }
+  ~CngPasswordPrimitives() override {
+    BCryptCloseAlgorithmProvider(sha256_, 0);
+    BCryptCloseAlgorithmProvider(hmac_, 0);
+  }
   CngPasswordPrimitives(const CngPasswordPrimitives&) = delete;
   CngPasswordPrimitives& operator=(const CngPasswordPrimitives&) = delete;
 
@@ -34,6 +38,20 @@ class CngPasswordPrimitives final : public PasswordPrimitives {
       const auto length = static_cast<ULONG>(std::min(kChunk, out.size() - done));
       Require(BCryptGenRandom(nullptr, out.data() + done, length, BCRYPT_USE_SYSTEM_PREFERRED_RNG));
     }
+  }
+
+  void Sha256(std::string_view bytes, std::span<std::uint8_t, 32> out) override {
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    Require(BCryptCreateHash(sha256_, &hash, nullptr, 0, nullptr, 0, 0));
+    // Lengths are ULONG: longer input goes in parts.
+    constexpr std::size_t kChunk = 1u << 30;
+    for (std::size_t done = 0; done < bytes.size(); done += kChunk) {
+      const auto length = static_cast<ULONG>(std::min(kChunk, bytes.size() - done));
+      auto* data = reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data() + done));
+      Require(BCryptHashData(hash, data, length, 0));
+    }
+    Require(BCryptFinishHash(hash, out.data(), static_cast<ULONG>(out.size()), 0));
+    BCryptDestroyHash(hash);
   }
 
   void Pbkdf2Sha256(std::string_view password, std::span<const std::uint8_t> salt,
@@ -51,6 +69,7 @@ class CngPasswordPrimitives final : public PasswordPrimitives {
 
  private:
   BCRYPT_ALG_HANDLE hmac_ = nullptr;
+  BCRYPT_ALG_HANDLE sha256_ = nullptr;
 };
 
 }  // namespace

@@ -57,18 +57,18 @@ std::string RegistryStore::Read(std::string_view application, std::string_view s
   }
 }
 
-void RegistryStore::Write(std::string_view application, std::string_view section,
+bool RegistryStore::Write(std::string_view application, std::string_view section,
                           std::string_view key, std::string_view text) {
   HKEY raw = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(application, section).c_str(), 0, nullptr, 0,
                       KEY_SET_VALUE, nullptr, &raw, nullptr) != ERROR_SUCCESS) {
-    return;
+    return false;
   }
   const OpenKey open(raw);
   const std::wstring value = Widen(text);
-  RegSetValueExW(open.get(), Widen(key).c_str(), 0, REG_SZ,
-                 reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  return RegSetValueExW(open.get(), Widen(key).c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(value.c_str()),
+                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 }  // namespace kaleidra::win32

@@ -11,7 +11,8 @@ class RegistryStore final : public SettingsStore {
   // A REG_SZ value with an embedded NUL reads up to the NUL.
   std::string Read(std::string_view application, std::string_view section, std::string_view key,
                    std::string_view fallback) override;
-  void Write(std::string_view application, std::string_view section, std::string_view key,
+  // False when the key cannot be created or opened for writing, or the value not set.
+  bool Write(std::string_view application, std::string_view section, std::string_view key,
              std::string_view text) override;
 };
 

@@ -5,9 +5,13 @@
 //   e2e_tool close TITLE [SECONDS]      posts WM_CLOSE to every window TITLE of ours, then prints
 //                                       every KIDOU value it sees for SECONDS
 //   e2e_tool preview PROGRAM            hosts PROGRAM /p, checks the window tree and the end
+//   e2e_tool store-access read|all      lets everyone only read, or do anything with, the
+//                                       settings key (it must exist), as a policy might
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
 
 #include <windows.h>
+// The security descriptor functions need the types of windows.h.
+#include <sddl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -195,6 +199,22 @@ int Preview(const std::wstring& program) {
   return failures == 0 ? 0 : 1;
 }
 
+int StoreAccess(const std::wstring& access) {
+  const wchar_t* sddl = access == L"read" ? L"D:P(A;;KR;;;WD)" : L"D:P(A;;KA;;;WD)";
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Kaleidra\\Startup", 0, WRITE_DAC, &key) !=
+      ERROR_SUCCESS) {
+    return 1;
+  }
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  bool set = ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1,
+                                                                  &descriptor, nullptr) &&
+             RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+  LocalFree(descriptor);
+  RegCloseKey(key);
+  return set ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -204,6 +224,7 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 2 && args[0] == L"close") return Close(args[1], 0);
   if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == L"preview") return Preview(args[1]);
-  Print(L"usage: e2e_tool info|where|close|preview ...");
+  if (args.size() == 2 && args[0] == L"store-access") return StoreAccess(args[1]);
+  Print(L"usage: e2e_tool info|where|close|preview|store-access ...");
   return 2;
 }
