@@ -167,8 +167,8 @@ void ExpectCopiesAsReference(const Inks& inks, const SixPoints& shape) {
     for (std::int64_t dx = -33; dx <= 33; dx += 3) paintCopy(dx, dy);
   }
   // Far off, where only a box test that cannot overflow keeps the copy out.
-  paintCopy(kMax - 40 - shape.points[0].x, 0);
-  paintCopy(0, kMin + 40 - shape.points[0].y);
+  paintCopy(std::int64_t{kMax} - 40 - shape.points[0].x, 0);
+  paintCopy(0, std::int64_t{kMin} + 40 - shape.points[0].y);
   surface.SelectObject(previous);
   surface.DeleteObject(brush);
 }
