@@ -3,8 +3,9 @@
 namespace kaleidra {
 
 TwipsRect CentredOnScreen(const ScreenMetrics& screen, double width, double height) {
-  return TwipsRect{(screen.widthTwips - width) / 2, (screen.heightTwips - height) / 2, width,
-                   height};
+  return TwipsRect{screen.primaryLeft * screen.twipsPerPixelX + (screen.widthTwips - width) / 2,
+                   screen.primaryTop * screen.twipsPerPixelY + (screen.heightTwips - height) / 2,
+                   width, height};
 }
 
 void CentreOnScreen(Window& window, const ScreenMetrics& screen) {

@@ -7,10 +7,11 @@
 
 namespace kaleidra {
 
-// A rectangle of the given size in twips whose margins on the screen are equal on each side.
+// A rectangle of the given size in twips, in screen coordinates, whose margins on the primary
+// monitor are equal on each side.
 TwipsRect CentredOnScreen(const ScreenMetrics& screen, double width, double height);
 
-// Moves the window, keeping its outer size, into the middle of the screen.
+// Moves the window, keeping its outer size, into the middle of the primary monitor.
 void CentreOnScreen(Window& window, const ScreenMetrics& screen);
 
 }  // namespace kaleidra

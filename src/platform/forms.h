@@ -39,6 +39,8 @@ class WindowEvents {
   // The pointer's position in twips of the receiver: the control under it, or the window ("").
   virtual void MouseMove(std::string_view /*control*/, double /*x*/, double /*y*/) {}
   virtual void Timer(std::string_view /*control*/) {}
+  // Monitors were added, removed, moved or resized; WindowSystem::Screen tells the new ones.
+  virtual void ScreenChanged() {}
 };
 
 enum class MousePointer {

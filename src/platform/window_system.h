@@ -12,11 +12,17 @@
 
 namespace kaleidra {
 
+// The sizes are the primary monitor's: dialogs and the drawing area open in its middle.
 struct ScreenMetrics {
   double widthTwips = 0;
   double heightTwips = 0;
   double twipsPerPixelX = 15;
   double twipsPerPixelY = 15;
+  // In the window system's pixels: where the primary monitor's top-left corner lies, and the
+  // rectangle around every monitor, which the saver covers.
+  std::int32_t primaryLeft = 0;
+  std::int32_t primaryTop = 0;
+  PixelRect allMonitors = {};
 };
 
 inline constexpr std::uint32_t kWindowStyleChild = 0x40000000;  // WS_CHILD

@@ -13,8 +13,6 @@ namespace {
 constexpr std::string_view kSaverWindow = "Form1";
 constexpr std::string_view kDrawingArea = "Picture1";
 constexpr std::string_view kFocusBox = "picfocus";
-constexpr double kAreaWidthTwips = 6500;
-constexpr double kAreaHeightTwips = 5700;
 
 // The hidden test buttons sit in one row along the top edge; nothing shows them.
 constexpr ControlLayout kControls[] = {
@@ -32,7 +30,7 @@ constexpr ControlLayout kControls[] = {
      .visible = false,
      .border = true,
      .picture = Picture::TransparentIcon},
-    {.name = "Timer1", .kind = ControlKind::Timer, .interval = 7000},
+    {.name = "Timer1", .kind = ControlKind::Timer, .interval = kBatchIntervalMs},
     {.name = "Command7",
      .kind = ControlKind::Button,
      .caption = "ＡＰＩ描画２",
@@ -88,9 +86,32 @@ std::optional<DiagnosticCommand> DiagnosticOfButton(std::string_view control) {
   return std::nullopt;
 }
 
+void CoverSaverRectangle(Window& window, const RunState& run, const ScreenMetrics& screen) {
+  window.SetGeometry(TwipsRect{static_cast<double>(run.SaverLeft) * screen.twipsPerPixelX,
+                               static_cast<double>(run.SaverTop) * screen.twipsPerPixelY,
+                               static_cast<double>(run.SaverWidth) * screen.twipsPerPixelX,
+                               static_cast<double>(run.SaverHeight) * screen.twipsPerPixelY});
+}
+
+// The window spans every monitor; the area sits in the middle of the primary one.
+void PlaceDrawingArea(Window& window, const RunState& run, const ScreenMetrics& screen) {
+  TwipsRect area = CentredOnScreen(screen, kDrawingAreaWidthTwips, kDrawingAreaHeightTwips);
+  area.left -= static_cast<double>(run.SaverLeft) * screen.twipsPerPixelX;
+  area.top -= static_cast<double>(run.SaverTop) * screen.twipsPerPixelY;
+  window.SetControlGeometry(kDrawingArea, area);
+}
+
 }  // namespace
 
 const WindowLayout& Form1Layout() { return kLayout; }
+
+void SetSaverRectangle(RunState& run, const ScreenMetrics& screen) {
+  const PixelRect& all = screen.allMonitors;
+  run.SaverLeft = all.left;
+  run.SaverTop = all.top;
+  run.SaverWidth = static_cast<std::int64_t>(all.right) - all.left;
+  run.SaverHeight = static_cast<std::int64_t>(all.bottom) - all.top;
+}
 
 Form1::Form1(Services services, RunState& run, RendererState& renderer, InputWatch& watch)
     : services_(services), run_(run), renderer_(renderer), watch_(watch) {}
@@ -98,9 +119,17 @@ Form1::Form1(Services services, RunState& run, RendererState& renderer, InputWat
 void Form1::Activate() {
   Window* self = services_.forms.Find(kSaverWindow);
   if (self == nullptr || run_.ExitApproved) return;
-  self->SetControlGeometry(
-      kDrawingArea, CentredOnScreen(services_.windows.Screen(), kAreaWidthTwips, kAreaHeightTwips));
+  PlaceDrawingArea(*self, run_, services_.windows.Screen());
   self->SetControlVisible(kDrawingArea, true);
+}
+
+void Form1::ScreenChanged() {
+  Window* self = services_.forms.Find(kSaverWindow);
+  if (self == nullptr) return;
+  const ScreenMetrics screen = services_.windows.Screen();
+  SetSaverRectangle(run_, screen);
+  CoverSaverRectangle(*self, run_, screen);
+  PlaceDrawingArea(*self, run_, screen);
 }
 
 void Form1::QueryUnload() {
@@ -145,11 +174,7 @@ bool Form1::ClearAndPump(DrawingSurface& area) {
 void ShowSaver(Services services, const RunState& run, Form1& saver) {
   Window& window = services.forms.Load(Form1Layout(), saver);
   window.SetLocked(run.PasswordProtected);
-  const ScreenMetrics screen = services.windows.Screen();
-  window.SetGeometry(TwipsRect{static_cast<double>(run.SaverLeft) * screen.twipsPerPixelX,
-                               static_cast<double>(run.SaverTop) * screen.twipsPerPixelY,
-                               static_cast<double>(run.SaverWidth) * screen.twipsPerPixelX,
-                               static_cast<double>(run.SaverHeight) * screen.twipsPerPixelY});
+  CoverSaverRectangle(window, run, services.windows.Screen());
   // Out of sight left of the window, yet holding the focus, so that key preview sees every key.
   window.SetControlGeometry(kFocusBox, TwipsRect{-50, 0, 30, 30});
   window.Show();

@@ -11,6 +11,12 @@
 
 namespace kaleidra {
 
+// The drawing area, centred in the saver's window; every run that paints paints this size.
+inline constexpr double kDrawingAreaWidthTwips = 6500;
+inline constexpr double kDrawingAreaHeightTwips = 5700;
+// Timer1's beat: a batch every 7 seconds.
+inline constexpr int kBatchIntervalMs = 7000;
+
 const WindowLayout& Form1Layout();
 
 class Form1 : public WindowEvents {
@@ -23,6 +29,7 @@ class Form1 : public WindowEvents {
   void MouseMove(std::string_view control, double x, double y) override;
   void Timer(std::string_view control) override;
   void Click(std::string_view control) override;
+  void ScreenChanged() override;
 
  private:
   bool ClearAndPump(DrawingSurface& area);
@@ -33,7 +40,10 @@ class Form1 : public WindowEvents {
   InputWatch& watch_;
 };
 
-// Loads, places and shows the saver window over the whole screen (the saver rectangle).
+// The saver rectangle: the rectangle around every monitor, in pixels.
+void SetSaverRectangle(RunState& run, const ScreenMetrics& screen);
+
+// Loads, places and shows the saver window over every monitor (the saver rectangle).
 void ShowSaver(Services services, const RunState& run, Form1& saver);
 
 }  // namespace kaleidra

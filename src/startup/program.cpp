@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "render/chip_paint.h"
-#include "render/seed_point.h"
+#include "render/frame.h"
 #include "settings/setting_texts.h"
 #include "settings/settings.h"
 
@@ -55,30 +54,32 @@ void Program::Start() {
   const std::string switchText = SwitchOf(commandLine);
   if (AsciiUpper(switchText) != "/S") settings.Write(SettingKey::KIDOU, "0");
   const NativeWindow host = HostWindowOf(commandLine);
-  SetPalette(renderer_);
-  PickLayerColours(renderer_);
+  PrepareRenderer(renderer_);
   Dispatch(RunOfSwitch(switchText), host);
 }
 
 // Settings that only a hand edit could produce take the answers of the settings conversions:
-// a MODE that is no mode code paints nothing, a PASW_SET other than 1 is no lock, a colour that
-// is no colour is blue, a SYURUI that is no number picks seeds by the time of day.
+// a MODE that is no mode code paints nothing, a colour that is no colour is blue, a SYURUI that
+// is no number picks seeds by the time of day.
+void ReadRendererSettings(const Settings& settings, RendererState& renderer) {
+  renderer.seedVariant = SeedStyleIsTimeLinked(settings.Read(SettingKey::SYURUI))
+                             ? SeedVariant::TimeLinked
+                             : SeedVariant::Random;
+  renderer.ColourMode = ColourModeFromSetting(settings.Read(SettingKey::MODE));
+  renderer.CurrentColour = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
+}
+
+// A PASW_SET other than 1 is no lock.
 void Program::ReadSettings() {
   const Settings settings(services_.store);
-  renderer_.seedVariant = SeedStyleIsTimeLinked(settings.Read(SettingKey::SYURUI))
-                              ? SeedVariant::TimeLinked
-                              : SeedVariant::Random;
-  // Its seed is never used: it only moves the random source along its fixed sequence.
-  PickSeedPoint(renderer_);
   if (settings.Read(SettingKey::SENTAKU_COLORN) == kMissingSetting) {
     // A refusal is not shown: the missing colour reads as blue all the same, and the next
     // start stores it again.
     settings.Write(SettingKey::SENTAKU_COLORN, kFirstStartColour);
   }
+  ReadRendererSettings(settings, renderer_);
   run_.ProgramPath = services_.windows.ModulePath();
   run_.PasswordProtected = LockFromSetting(settings.Read(SettingKey::PASW_SET));
-  renderer_.ColourMode = ColourModeFromSetting(settings.Read(SettingKey::MODE));
-  renderer_.CurrentColour = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
 }
 
 // Both searches are made, as the window system sees them, before either answer counts.
@@ -130,13 +131,9 @@ void Program::StartPreview(NativeWindow host) {
 }
 
 void Program::StartSaver() {
-  const ScreenMetrics screen = services_.windows.Screen();
   run_.SkipFirstInput = true;
   run_.ExitApproved = false;
-  run_.SaverLeft = 0;
-  run_.SaverTop = 0;
-  run_.SaverWidth = RectangleNumber(screen.widthTwips / screen.twipsPerPixelX);
-  run_.SaverHeight = RectangleNumber(screen.heightTwips / screen.twipsPerPixelY);
+  SetSaverRectangle(run_, services_.windows.Screen());
   ShowSaver(services_, run_, form1_);
 }
 

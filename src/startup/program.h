@@ -11,10 +11,15 @@
 #include "render/renderer_state.h"
 #include "saver/form1.h"
 #include "saver/input_watch.h"
+#include "settings/settings.h"
 #include "startup/command_line.h"
 #include "startup/run_state.h"
 
 namespace kaleidra {
+
+// The renderer's part of the stored settings, read as start-up reads them and never written:
+// SYURUI, MODE and SENTAKU_COLORN.
+void ReadRendererSettings(const Settings& settings, RendererState& renderer);
 
 class Program {
  public:

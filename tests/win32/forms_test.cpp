@@ -79,6 +79,7 @@ class Recorder : public WindowEvents {
     log.push_back("KeyDown " + std::string(control) + " " + std::to_string(key));
   }
   void Timer(std::string_view control) override { log.push_back("Timer " + std::string(control)); }
+  void ScreenChanged() override { log.push_back("ScreenChanged"); }
 
   std::vector<std::string> log;
   Window* window = nullptr;
@@ -187,6 +188,80 @@ TEST_F(FormsTest, ACloseFromOutsideUnloadsOnceAndEndsTheProcess) {
   EXPECT_TRUE(quit);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(forms.Find("TestForm"), nullptr);
+}
+
+TEST_F(FormsTest, TheEndOfTheLogOnClosesAsACloseFromOutsideDoes) {
+  HWND hwnd = reinterpret_cast<HWND>(window->Handle());
+  EXPECT_TRUE(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0)) << "the log-off is never held up";
+  SendMessageW(hwnd, WM_ENDSESSION, FALSE, 0);
+  EXPECT_TRUE(events.log.empty()) << "a log-off called off closes nothing";
+  SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(events.log, (std::vector<std::string>{"QueryUnload", "Unload"}));
+  EXPECT_EQ(forms.Find("TestForm"), nullptr);
+}
+
+TEST_F(FormsTest, ADisplayChangeReachesTheHandlers) {
+  SendMessageW(reinterpret_cast<HWND>(window->Handle()), WM_DISPLAYCHANGE, 32,
+               MAKELPARAM(1280, 1024));
+  EXPECT_EQ(events.log, (std::vector<std::string>{"ScreenChanged"}));
+}
+
+constexpr WindowLayout kHolderLayout = {
+    .name = "Holder",
+    .caption = "holder",
+    .border = Border::None,
+    .controlBox = false,
+    .maximised = true,
+    .showInTaskbar = false,
+    .holdsScreen = true,
+    .controls = kControls,
+};
+
+// What the system or another program may ask of a window that holds the screen.
+TEST(HoldsScreen, ItKeepsItsPlaceSizeAndTopmostWhateverItIsAsked) {
+  struct Request {
+    const char* what;
+    std::function<void(HWND)> ask;
+  };
+  const auto command = [](WPARAM sc) {
+    return [sc](HWND h) { SendMessageW(h, WM_SYSCOMMAND, sc, 0); };
+  };
+  const Request requests[] = {
+      {"SC_MINIMIZE", command(SC_MINIMIZE)},
+      {"SC_MAXIMIZE", command(SC_MAXIMIZE)},
+      {"SC_TASKLIST", command(SC_TASKLIST)},
+      {"ShowWindow minimise", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }},
+      {"ShowWindow minimise, not active", [](HWND h) { ShowWindow(h, SW_SHOWMINNOACTIVE); }},
+      {"ShowWindow maximise", [](HWND h) { ShowWindow(h, SW_MAXIMIZE); }},
+      {"a move and a size", [](HWND h) { MoveWindow(h, 10, 20, 300, 200, TRUE); }},
+      {"out of the topmost band",
+       [](HWND h) { SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }},
+      {"to the bottom",
+       [](HWND h) { SetWindowPos(h, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }},
+  };
+  const ScreenMetrics screen = CurrentScreen();
+  const PixelRect& all = screen.allMonitors;
+  Win32Forms forms;
+  Recorder events;
+  Window& window = forms.Load(kHolderLayout, events);
+  window.SetGeometry({all.left * screen.twipsPerPixelX, all.top * screen.twipsPerPixelY,
+                      (all.right - all.left) * screen.twipsPerPixelX,
+                      (all.bottom - all.top) * screen.twipsPerPixelY});
+  window.Show();
+  Win32WindowSystem().MakeTopmost(window.Handle());
+  DoEvents();
+  HWND hwnd = reinterpret_cast<HWND>(window.Handle());
+  for (const Request& request : requests) {
+    request.ask(hwnd);
+    DoEvents();  // a minimised window is restored from a message of its own
+    RECT rect = {};
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ((PixelRect{rect.left, rect.top, rect.right, rect.bottom}), all) << request.what;
+    EXPECT_FALSE(IsIconic(hwnd)) << request.what;
+    EXPECT_TRUE(IsWindowVisible(hwnd)) << request.what;
+    EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << request.what;
+  }
+  forms.Unload("Holder");
 }
 
 TEST_F(FormsTest, UnloadingInsideAClickIsSafe) {

@@ -201,4 +201,14 @@ void HeadlessForms::FireTimer(std::string_view window, std::string_view control)
   Deliver(*w, "Timer " + std::string(control), [control](WindowEvents& e) { e.Timer(control); });
 }
 
+void HeadlessForms::ChangeScreen() {
+  Call call(*this);
+  // A handler may unload any window: look each one up again by name.
+  for (const std::string& name : LoadedWindows()) {
+    if (HeadlessWindow* w = Get(name)) {
+      Deliver(*w, "ScreenChanged", [](WindowEvents& e) { e.ScreenChanged(); });
+    }
+  }
+}
+
 }  // namespace kaleidra

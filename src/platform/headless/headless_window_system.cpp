@@ -52,6 +52,15 @@ bool HeadlessWindowSystem::WindowRect(NativeWindow window, PixelRect& rect) {
   return WindowRectWithin(window, rect, 0);
 }
 
+void HeadlessWindowSystem::SetScreen(const ScreenMetrics& screen) {
+  screen_ = screen;
+  if (screen_.allMonitors != PixelRect{}) return;
+  const std::int32_t width = TwipsToPixels(screen.widthTwips, screen.twipsPerPixelX);
+  const std::int32_t height = TwipsToPixels(screen.heightTwips, screen.twipsPerPixelY);
+  screen_.allMonitors = {screen.primaryLeft, screen.primaryTop, screen.primaryLeft + width,
+                         screen.primaryTop + height};
+}
+
 bool HeadlessWindowSystem::WindowRectWithin(NativeWindow window, PixelRect& rect, int depth) {
   if (depth > kMaxParentDepth) return false;
   if (const auto found = foreign_.find(window); found != foreign_.end()) {

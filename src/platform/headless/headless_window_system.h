@@ -73,7 +73,8 @@ class HeadlessWindowSystem final : public WindowSystem {
   void SetModulePath(std::string path) { modulePath_ = std::move(path); }
   void SetForegroundWindowClass(std::string className) { foregroundClass_ = std::move(className); }
   // Default: 1024 x 768 pixels at 15 twips per pixel.
-  void SetScreen(const ScreenMetrics& screen) { screen_ = screen; }
+  // A screen given without its monitors' rectangle has the primary monitor alone.
+  void SetScreen(const ScreenMetrics& screen);
 
   // Test side: windows of other processes ----------------------------------------------------
   // Returns its handle: `handle` when given and free, a fresh one when 0, and 0 (nothing added)
@@ -137,7 +138,7 @@ class HeadlessWindowSystem final : public WindowSystem {
   std::string commandLine_;
   std::string modulePath_ = "/opt/kaleidra/kaleidra";
   std::string foregroundClass_;
-  ScreenMetrics screen_ = {1024 * 15, 768 * 15, 15, 15};
+  ScreenMetrics screen_ = {1024 * 15, 768 * 15, 15, 15, 0, 0, {0, 0, 1024, 768}};
   NativeWindow nextHandle_ = 0x1000;
   std::map<NativeWindow, ForeignWindow> foreign_;
 

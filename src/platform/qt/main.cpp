@@ -7,6 +7,8 @@
 
 #include "platform/password_primitives.h"
 #include "platform/qt/close_signals.h"
+#include "platform/qt/desktop_arguments.h"
+#include "platform/qt/hack_mode.h"
 #include "platform/qt/ini_settings_store.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
@@ -15,6 +17,8 @@
 
 int main(int argc, char** argv) {
   using namespace kaleidra;
+  const DesktopCommand desktop = ParseDesktopCommand(argc, argv);
+  if (const std::optional<int> status = AnswerWithoutDisplay(desktop)) return *status;
   // Qt would abort without a display; say so instead.
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
       std::getenv("QT_QPA_PLATFORM") == nullptr) {
@@ -22,6 +26,7 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
+  if (desktop.action == DesktopCommand::Action::Hack) return RunHack(desktop.window, argv[0]);
   const std::string commandLine = JoinedArguments(argc, argv);
   // Qt sees no arguments: the command line is the program's alone, and a stray "-platform"
   // must not make Qt abort.

@@ -112,6 +112,10 @@ ScreenMetrics QtScreen() {
     metrics.twipsPerPixelY = 1440 / screen->logicalDotsPerInchY();
   metrics.widthTwips = screen->geometry().width() * metrics.twipsPerPixelX;
   metrics.heightTwips = screen->geometry().height() * metrics.twipsPerPixelY;
+  metrics.primaryLeft = screen->geometry().left();
+  metrics.primaryTop = screen->geometry().top();
+  const QRect all = screen->virtualGeometry();
+  metrics.allMonitors = {all.left(), all.top(), all.left() + all.width(), all.top() + all.height()};
   return metrics;
 }
 

@@ -1,21 +1,11 @@
 #include "platform/qt/x11_connection.h"
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "platform/qt/xcb_replies.h"
 
 namespace kaleidra {
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Own(T* reply) {
-  return Reply<T>(reply, &std::free);
-}
 
 constexpr std::uint32_t kLongestProperty = 4096;  // in 32-bit units
 
@@ -41,14 +31,13 @@ X11Connection::X11Connection() {
     xcb_disconnect(c);
     return;
   }
-  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
-  if (!it.rem) {
+  const xcb_screen_t* screen = ScreenNumbered(c, screenNumber);
+  if (screen == nullptr) {
     xcb_disconnect(c);
     return;
   }
   connection_ = c;
-  root_ = it.data->root;
+  root_ = screen->root;
 }
 
 X11Connection::~X11Connection() {
@@ -60,7 +49,7 @@ int X11Connection::FileDescriptor() const {
 }
 
 std::uint32_t X11Connection::Atom(const char* name) {
-  auto reply = Own(xcb_intern_atom_reply(
+  auto reply = OwnReply(xcb_intern_atom_reply(
       connection_,
       xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
       nullptr));
@@ -70,7 +59,7 @@ std::uint32_t X11Connection::Atom(const char* name) {
 std::optional<std::string> X11Connection::Property(std::uint32_t window, std::uint32_t property,
                                                    std::uint32_t type) {
   if (property == XCB_ATOM_NONE) return std::nullopt;
-  auto reply = Own(xcb_get_property_reply(
+  auto reply = OwnReply(xcb_get_property_reply(
       connection_, xcb_get_property(connection_, 0, window, property, type, 0, kLongestProperty),
       nullptr));
   if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
@@ -79,12 +68,14 @@ std::optional<std::string> X11Connection::Property(std::uint32_t window, std::ui
 }
 
 std::uint32_t X11Connection::Parent(std::uint32_t window) {
-  auto reply = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+  auto reply =
+      OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
   return reply ? reply->parent : 0;
 }
 
 std::vector<std::uint32_t> X11Connection::Children(std::uint32_t window) {
-  auto reply = Own(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+  auto reply =
+      OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
   if (!reply) return {};
   const xcb_window_t* children = xcb_query_tree_children(reply.get());
   return {children, children + xcb_query_tree_children_length(reply.get())};
@@ -92,7 +83,7 @@ std::vector<std::uint32_t> X11Connection::Children(std::uint32_t window) {
 
 bool X11Connection::Exists(std::uint32_t window) {
   auto reply =
-      Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+      OwnReply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
   return reply != nullptr;
 }
 
@@ -105,7 +96,7 @@ std::uint32_t X11Connection::ActiveWindow() {
     if (window != 0) return window;
   }
   auto focus =
-      Own(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+      OwnReply(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   // None (0) and PointerRoot (1) name no window in front.
   if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root_) return 0;
   return focus->focus;
@@ -147,9 +138,9 @@ std::optional<PixelRect> X11Connection::Rect(NativeWindow window) {
   std::optional<std::uint32_t> id = XWindowId(window);
   if (!connection_ || !id) return std::nullopt;
   auto geometry =
-      Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *id), nullptr));
+      OwnReply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *id), nullptr));
   if (!geometry) return std::nullopt;
-  auto origin = Own(xcb_translate_coordinates_reply(
+  auto origin = OwnReply(xcb_translate_coordinates_reply(
       connection_, xcb_translate_coordinates(connection_, *id, root_, 0, 0), nullptr));
   if (!origin) return std::nullopt;
   return PixelRect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,

@@ -70,6 +70,11 @@ ScreenMetrics CurrentScreen() {
   metrics.twipsPerPixelY = 1440.0 / dpiY;
   metrics.widthTwips = GetSystemMetrics(SM_CXSCREEN) * metrics.twipsPerPixelX;
   metrics.heightTwips = GetSystemMetrics(SM_CYSCREEN) * metrics.twipsPerPixelY;
+  // Windows puts the primary monitor's corner at the origin of the virtual screen's coordinates.
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  metrics.allMonitors = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   return metrics;
 }
 
@@ -132,9 +137,12 @@ void Win32Window::Show() {
   if (IsWindowVisible(hwnd_)) {
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   } else {
-    ShowWindow(hwnd_, layout_.maximised ? SW_SHOWMAXIMIZED : SW_SHOW);
+    // Maximised, a window covers one monitor only; one that holds the screen keeps its place.
+    ShowWindow(hwnd_, layout_.maximised && !layout_.holdsScreen ? SW_SHOWMAXIMIZED : SW_SHOW);
   }
   SetForegroundWindow(hwnd_);
+  // Taken from a message of its own, whose time Wine gives the X server with the focus.
+  if (layout_.holdsScreen) PostMessageW(hwnd_, kTakeInputMessage, 0, 0);
 }
 
 void Win32Window::Hide() {
@@ -155,9 +163,15 @@ TwipsRect Win32Window::Geometry() const {
 
 void Win32Window::SetGeometry(const TwipsRect& rect) {
   if (!hwnd_) return;
-  SetWindowPos(hwnd_, nullptr, TwipsToPixels(rect.left, twipsX_), TwipsToPixels(rect.top, twipsY_),
-               TwipsToPixels(rect.width, twipsX_), TwipsToPixels(rect.height, twipsY_),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int left = TwipsToPixels(rect.left, twipsX_);
+  const int top = TwipsToPixels(rect.top, twipsY_);
+  const int width = TwipsToPixels(rect.width, twipsX_);
+  const int height = TwipsToPixels(rect.height, twipsY_);
+  if (layout_.holdsScreen) {
+    held_ = {left, top, left + width, top + height};
+    placed_ = true;
+  }
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::SetMousePointer(MousePointer pointer) {
@@ -168,6 +182,13 @@ void Win32Window::SetMousePointer(MousePointer pointer) {
     SetCursor(pointer == MousePointer::Invisible ? TransparentCursor()
                                                  : LoadCursorW(nullptr, IDC_ARROW));
   }
+}
+
+void Win32Window::SetLocked(bool locked) {
+  locked_ = locked && layout_.holdsScreen;
+  if (!hwnd_) return;
+  KillTimer(hwnd_, kScreenWatchTimer);
+  if (locked_) SetTimer(hwnd_, kScreenWatchTimer, kScreenWatchMs, nullptr);
 }
 
 TwipsRect Win32Window::ControlGeometry(std::string_view name) const {

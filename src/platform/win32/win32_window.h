@@ -32,6 +32,7 @@ class Win32Window final : public Window {
   TwipsRect Geometry() const override;
   void SetGeometry(const TwipsRect& rect) override;
   void SetMousePointer(MousePointer pointer) override;
+  void SetLocked(bool locked) override;
 
   TwipsRect ControlGeometry(std::string_view control) const override;
   void SetControlGeometry(std::string_view control, const TwipsRect& rect) override;
@@ -84,6 +85,12 @@ class Win32Window final : public Window {
   void WatchHost();
   void RememberFocus();
   void RestoreFocus();
+  // For a window that holds the screen (the layout says so): its answers to the messages by
+  // which the system or another program would move it, hide it or take the input from it.
+  bool HoldScreen(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void KeepPlace(WINDOWPOS& pos) const;
+  bool InputTakenByAnother() const;
+  void TakeInput();
 
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -101,6 +108,9 @@ class Win32Window final : public Window {
   std::vector<std::pair<Font, HFONT>> fonts_;
   HWND lastFocus_ = nullptr;
   MousePointer pointer_ = MousePointer::Default;
+  bool locked_ = false;
+  bool placed_ = false;  // held_ is where the program put the window
+  RECT held_ = {};
   bool closing_ = false;
   bool destroying_ = false;
   double twipsX_ = 15;

@@ -32,6 +32,140 @@ void Win32Window::RestoreFocus() {
   }
 }
 
+namespace {
+
+bool OfThisProcess(HWND hwnd) {
+  DWORD process = 0;
+  return hwnd && GetWindowThreadProcessId(hwnd, &process) && process == GetCurrentProcessId();
+}
+
+bool IsTopmost(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST; }
+
+// The highest visible top-level window of ours: the saver, or the unlock dialog or its message
+// box above it.
+HWND OurTopWindow() {
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (IsWindowVisible(h) && OfThisProcess(h)) return h;
+  }
+  return nullptr;
+}
+
+// Whether a visible window of another program lies above ours in the z-order.
+bool CoveredByAnother(HWND ours) {
+  for (HWND h = GetTopWindow(nullptr); h && h != ours; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (IsWindowVisible(h) && !OfThisProcess(h)) return true;
+  }
+  return false;
+}
+
+bool IsRefusedCommand(WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_MINIMIZE:
+    case SC_MAXIMIZE:
+    case SC_MOVE:
+    case SC_SIZE:
+    case SC_TASKLIST:
+      return true;
+    default:
+      return false;
+  }
+}
+
+constexpr UINT kStayTopmost = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+
+// Makes window the foreground window even when another program's thread holds the front.
+void TakeForeground(HWND window) {
+  const DWORD ours = GetCurrentThreadId();
+  HWND front = GetForegroundWindow();
+  const DWORD theirs = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+  // Sharing the input state with the thread in front lifts the rule that only the foreground
+  // program may hand the foreground on.
+  const bool attached = theirs && theirs != ours && AttachThreadInput(ours, theirs, TRUE);
+  SetForegroundWindow(window);
+  SetActiveWindow(window);
+  if (attached) AttachThreadInput(ours, theirs, FALSE);
+}
+
+// Wine hands the X input focus to a window (and raises it) only when the focus moves to it, so
+// move it away and back: another X client may hold the X focus while Windows says we do.
+void TakeKeyboard(HWND window) {
+  HWND focus = GetFocus();
+  if (!focus || GetAncestor(focus, GA_ROOT) != window) focus = window;
+  SetFocus(nullptr);
+  SetFocus(focus);
+}
+
+}  // namespace
+
+bool Win32Window::InputTakenByAnother() const {
+  return !OfThisProcess(GetForegroundWindow()) || CoveredByAnother(hwnd_);
+}
+
+// Above every other program again, and the input to whichever of our windows is on top, so
+// that an open unlock dialog keeps the typed password.
+void Win32Window::TakeInput() {
+  if (!Alive() || !IsWindowVisible(hwnd_)) return;
+  HWND top = OurTopWindow();
+  if (!top) top = hwnd_;
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kStayTopmost);
+  if (top != hwnd_) SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, kStayTopmost);
+  TakeForeground(top);
+  TakeKeyboard(top);
+}
+
+// Other programs and the system may still ask, but a window that holds the screen stays
+// where the program put it, topmost.
+void Win32Window::KeepPlace(WINDOWPOS& pos) const {
+  if (!placed_) return;
+  if (!(pos.flags & SWP_NOMOVE)) {
+    pos.x = held_.left;
+    pos.y = held_.top;
+  }
+  if (!(pos.flags & SWP_NOSIZE)) {
+    pos.cx = held_.right - held_.left;
+    pos.cy = held_.bottom - held_.top;
+  }
+  const bool staysTopmost = pos.hwndInsertAfter == HWND_TOPMOST ||
+                            pos.hwndInsertAfter == HWND_TOP ||
+                            (pos.hwndInsertAfter != HWND_NOTOPMOST &&
+                             pos.hwndInsertAfter != HWND_BOTTOM && IsTopmost(pos.hwndInsertAfter));
+  if (IsTopmost(hwnd_) && !staysTopmost) pos.flags |= SWP_NOZORDER;
+}
+
+bool Win32Window::HoldScreen(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_SYSCOMMAND:
+      return IsRefusedCommand(wParam);
+    case WM_WINDOWPOSCHANGING:
+      KeepPlace(*reinterpret_cast<WINDOWPOS*>(lParam));
+      return false;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED) PostMessageW(hwnd_, kRestoreMessage, 0, 0);
+      return false;
+    case kRestoreMessage:
+      ShowWindow(hwnd_, SW_RESTORE);
+      if (placed_) {
+        SetWindowPos(hwnd_, HWND_TOPMOST, held_.left, held_.top, held_.right - held_.left,
+                     held_.bottom - held_.top, SWP_NOACTIVATE);
+      }
+      if (locked_) TakeInput();
+      return true;
+    case WM_ACTIVATEAPP:
+      if (!wParam && locked_) PostMessageW(hwnd_, kTakeInputMessage, 0, 0);
+      return false;
+    case WM_TIMER:
+      if (wParam != kScreenWatchTimer) return false;
+      if (locked_ && InputTakenByAnother()) TakeInput();
+      return true;
+    case kTakeInputMessage:
+      TakeInput();
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT CALLBACK Win32Window::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -40,6 +174,9 @@ LRESULT CALLBACK Win32Window::FormProc(HWND hwnd, UINT message, WPARAM wParam, L
 }
 
 LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; layout_.holdsScreen && HoldScreen(message, wParam, lParam, result)) {
+    return result;
+  }
   switch (message) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -51,6 +188,15 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       forms_.Unload(layout_.name);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      // The end of the log-on closes the window as a close from outside does.
+      if (wParam) forms_.Unload(layout_.name);
+      return 0;
+    case WM_DISPLAYCHANGE:
+      if (Alive()) events_.ScreenChanged();
       return 0;
     case WM_DESTROY:
       if (!destroying_) {
@@ -129,6 +275,12 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
       events_.MouseMove(control.layout->name, GET_X_LPARAM(lParam) * twipsX_,
                         GET_Y_LPARAM(lParam) * twipsY_);
       return 0;
+    case WM_KILLFOCUS:
+      // Focus to no window at all is ours to give (above) or comes with WM_ACTIVATEAPP.
+      if (HWND to = reinterpret_cast<HWND>(wParam); locked_ && to && !OfThisProcess(to)) {
+        PostMessageW(hwnd_, kTakeInputMessage, 0, 0);
+      }
+      return DefWindowProcW(control.hwnd, message, wParam, lParam);
     default:
       return DefWindowProcW(control.hwnd, message, wParam, lParam);
   }

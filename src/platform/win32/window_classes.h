@@ -11,6 +11,13 @@ inline constexpr wchar_t kPictureClass[] = L"KaleidraPicture";
 inline constexpr int kFirstControlId = 100;
 inline constexpr UINT_PTR kHostWatchTimer = 1;
 inline constexpr UINT kHostWatchMs = 500;
+// A locked saver checks this often that no other program has taken the front or the keyboard.
+inline constexpr UINT_PTR kScreenWatchTimer = 2;
+inline constexpr UINT kScreenWatchMs = 200;
+// Posted by a window that holds the screen to itself, so that it acts after the window system
+// has finished the change it is being told of.
+inline constexpr UINT kRestoreMessage = WM_APP + 1;
+inline constexpr UINT kTakeInputMessage = WM_APP + 2;
 
 // One class for every form, so that the single-copy guard finds our windows by class and title.
 void RegisterWindowClasses();

@@ -1,10 +1,18 @@
 // What the end-to-end scripts cannot do with xdotool alone: look inside the program's windows
 // with the Windows API, close a window from outside, and host a preview.
-//   e2e_tool info TITLE                 rect, topmost, child texts of our window TITLE
+//   e2e_tool info TITLE                 rect, topmost, shown, minimised, who is in front and
+//                                       holds the keyboard, Wine's X window, child texts
 //   e2e_tool where TITLE CAPTION|#CLASS  screen centre of a control, for xdotool to click
 //   e2e_tool close TITLE [SECONDS]      posts WM_CLOSE to every window TITLE of ours, then prints
 //                                       every KIDOU value it sees for SECONDS
 //   e2e_tool preview PROGRAM            hosts PROGRAM /p, checks the window tree and the end
+//   e2e_tool screen                     the virtual screen and every monitor, as Windows sees them
+//   e2e_tool endsession SECONDS         ends the log-on for every window of ours
+//                                       (WM_QUERYENDSESSION, WM_ENDSESSION), then as close
+//   e2e_tool attack TITLE               asks our window TITLE to minimise, maximise, move, size,
+//                                       leave the topmost band, as another program may
+//   e2e_tool front SECONDS              a window of its own, topmost and in front, that counts
+//                                       its keys; prints them and who is in front at the end
 //   e2e_tool store-access read|all      lets everyone only read, or do anything with, the
 //                                       settings key (it must exist), as a policy might
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
@@ -64,16 +72,35 @@ HWND FindOurs(const std::wstring& title) {
   return FindWindowW(L"#32770", title.c_str());
 }
 
+std::wstring RectText(const RECT& rect) {
+  return std::to_wstring(rect.left) + L" " + std::to_wstring(rect.top) + L" " +
+         std::to_wstring(rect.right) + L" " + std::to_wstring(rect.bottom);
+}
+
+// The title of the top-level window that holds the keyboard, whichever program owns it.
+std::wstring KeyboardHolder() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(0, &info) || !info.hwndFocus) return L"-";
+  return TextOf(GetAncestor(info.hwndFocus, GA_ROOT));
+}
+
 int Info(const std::wstring& title) {
   HWND window = FindOurs(title);
   if (!window) return 1;
   RECT rect = {};
   GetWindowRect(window, &rect);
-  Print(L"rect " + std::to_wstring(rect.left) + L" " + std::to_wstring(rect.top) + L" " +
-        std::to_wstring(rect.right) + L" " + std::to_wstring(rect.bottom));
+  Print(L"rect " + RectText(rect));
   const bool topmost = GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST;
   Print(std::wstring(L"topmost ") + (topmost ? L"1" : L"0"));
   Print(std::wstring(L"visible ") + (IsWindowVisible(window) ? L"1" : L"0"));
+  Print(std::wstring(L"iconic ") + (IsIconic(window) ? L"1" : L"0"));
+  HWND front = GetForegroundWindow();
+  Print(L"front " + (front ? TextOf(front) : std::wstring(L"-")));
+  Print(L"keyboard " + KeyboardHolder());
+  // Wine's X11 window behind ours, for xdotool to compare with the X input focus.
+  const auto x11 = reinterpret_cast<UINT_PTR>(GetPropW(window, L"__wine_x11_whole_window"));
+  Print(L"x11 " + std::to_wstring(x11));
   for (HWND child : Children(window)) {
     if (IsWindowVisible(child)) Print(L"text " + TextOf(child));
   }
@@ -108,7 +135,80 @@ std::wstring Kidou() {
   return value;
 }
 
-int Close(const std::wstring& title, int seconds) {
+int Screen() {
+  const RECT all = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  Print(L"virtual " + RectText(all));
+  Print(L"primary " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" " +
+        std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, RECT*, LPARAM) {
+        MONITORINFO info = {};
+        info.cbSize = sizeof(info);
+        GetMonitorInfoW(monitor, &info);
+        Print(L"monitor " + RectText(info.rcMonitor));
+        return TRUE;
+      },
+      0);
+  return 0;
+}
+
+// Asks as another program may; a window that obeys shows it in `info` afterwards.
+int Attack(const std::wstring& title) {
+  HWND window = FindWindowW(kFormClass, title.c_str());
+  if (!window) return 1;
+  for (const WPARAM command : {SC_MINIMIZE, SC_MAXIMIZE, SC_MOVE, SC_SIZE, SC_TASKLIST}) {
+    PostMessageW(window, WM_SYSCOMMAND, command, 0);
+  }
+  ShowWindow(window, SW_MINIMIZE);
+  Sleep(300);
+  ShowWindow(window, SW_MAXIMIZE);
+  SetWindowPos(window, HWND_NOTOPMOST, 100, 100, 300, 200, SWP_NOACTIVATE);
+  SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  MoveWindow(window, 50, 60, 400, 300, TRUE);
+  ShowWindow(window, SW_SHOWMINNOACTIVE);
+  return 0;
+}
+
+// Another program that puts itself in front of everything and waits for the keyboard.
+int Front(int seconds) {
+  static int keys = 0;
+  WNDCLASSW intruder = {};
+  intruder.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_KEYDOWN || message == WM_CHAR) ++keys;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  };
+  intruder.hInstance = GetModuleHandleW(nullptr);
+  intruder.lpszClassName = L"Intruder";
+  RegisterClassW(&intruder);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, L"Intruder", L"intruder", WS_POPUP | WS_VISIBLE, 0,
+                                0, 400, 300, nullptr, nullptr, intruder.hInstance, nullptr);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int tries = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (tries++ < 5) {
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+      SetForegroundWindow(window);
+      SetFocus(window);
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(20);
+  }
+  HWND front = GetForegroundWindow();
+  Print(L"keys " + std::to_wstring(keys));
+  Print(L"front " + (front ? TextOf(front) : std::wstring(L"-")));
+  Print(L"keyboard " + KeyboardHolder());
+  DestroyWindow(window);
+  return 0;
+}
+
+int Close(const std::wstring& title, int seconds, bool endSession) {
   std::vector<HWND> all;
   EnumWindows(
       [](HWND window, LPARAM list) {
@@ -118,9 +218,14 @@ int Close(const std::wstring& title, int seconds) {
       reinterpret_cast<LPARAM>(&all));
   bool found = false;
   for (HWND window : all) {
-    if (ClassOf(window) == kFormClass && TextOf(window) == title) {
+    // The end of the log-on reaches every window, an open unlock dialog too.
+    if (ClassOf(window) != kFormClass || (!endSession && TextOf(window) != title)) continue;
+    found = true;
+    if (!endSession) {
       PostMessageW(window, WM_CLOSE, 0, 0);
-      found = true;
+    } else if (SendMessageW(window, WM_QUERYENDSESSION, 0, 0)) {
+      // Windows waits for the answer to the query; the end itself needs no answer here.
+      SendNotifyMessageW(window, WM_ENDSESSION, TRUE, 0);
     }
   }
   if (!found) return 1;
@@ -221,10 +326,15 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<std::wstring> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == L"info") return Info(args[1]);
   if (args.size() == 3 && args[0] == L"where") return Where(args[1], args[2]);
-  if (args.size() == 2 && args[0] == L"close") return Close(args[1], 0);
-  if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()));
+  if (args.size() == 2 && args[0] == L"close") return Close(args[1], 0, false);
+  if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()), false);
+  if (args.size() == 2 && args[0] == L"endsession") return Close({}, _wtoi(args[1].c_str()), true);
+  if (args.size() == 1 && args[0] == L"screen") return Screen();
+  if (args.size() == 2 && args[0] == L"attack") return Attack(args[1]);
+  if (args.size() == 2 && args[0] == L"front") return Front(_wtoi(args[1].c_str()));
   if (args.size() == 2 && args[0] == L"preview") return Preview(args[1]);
   if (args.size() == 2 && args[0] == L"store-access") return StoreAccess(args[1]);
-  Print(L"usage: e2e_tool info|where|close|preview|store-access ...");
+  Print(
+      L"usage: e2e_tool info|where|close|endsession|preview|screen|attack|front|store-access ...");
   return 2;
 }

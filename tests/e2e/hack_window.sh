@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# --window-id: the batches in a window of our own, batch 2 seven seconds after batch 1; the still
+# preview picture stretched over a window smaller than the drawing area; the run ends when its
+# window is destroyed. A window that does not exist ends the run with a message.
+# Usage: hack_window.sh KALEIDRA KALEIDRA_RENDER PREVIEW_BMP
+source "$(dirname "$0")/lib.sh"
+e2e_begin "$1"
+RENDER=$2
+PREVIEW=$3
+
+start_window() {
+  # A window that paints nothing itself, so only the hack's pixels show in it.
+  python3 "$(dirname "$0")/plain-window.py" "$@" >"$E2E_TMP/window" 2>>"$E2E_TMP/kaleidra.log" &
+  WINDOW_PID=$!
+  E2E_PIDS+=("$WINDOW_PID")
+  wait_until 5 test -s "$E2E_TMP/window" || fail "no window of our own"
+  WINDOW=$(cat "$E2E_TMP/window")
+  : >"$E2E_TMP/window"
+}
+
+shows() {  # shows EXPECTED.png X Y: the screen at X, Y holds exactly that picture
+  local size
+  size=$(identify -format '%wx%h' "$1")
+  import -window root "$E2E_TMP/screen.png"
+  convert "$E2E_TMP/screen.png" -crop "$size+$2+$3" +repage "$E2E_TMP/seen.png"
+  differing=$(compare -metric AE "$E2E_TMP/seen.png" "$1" null: 2>&1 || true)
+  [ "$differing" = 0 ]
+}
+expect_shows() {
+  if ! wait_until "$4" shows "$1" "$2" "$3"; then
+    mkdir -p "$E2E_ARTIFACTS"
+    cp "$E2E_TMP/seen.png" "$E2E_ARTIFACTS/hack_window-$5.png"
+    fail "$5 differs in $differing pixels"
+  fi
+}
+
+write_ini "MODE=54"
+"$RENDER" --mode 4 --png "$E2E_TMP/batch1.png"
+"$RENDER" --mode 4 --batches 2 --png "$E2E_TMP/batch2.png"
+
+# 500 x 420 at 100, 50: the area's margins are (7500 - 6500) / 2 and (6300 - 5700) / 2 twips.
+start_window 100 50 500 420
+start_kaleidra --window-id "$WINDOW"
+expect_shows "$E2E_TMP/batch1.png" 133 70 5 "batch 1"
+convert "$E2E_TMP/screen.png" -crop 500x420+100+50 +repage -fill black \
+  -draw "rectangle 33,20 465,399" "$E2E_TMP/margins.png"
+[ "$(convert "$E2E_TMP/margins.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ] ||
+  fail "the margins around the area are not black"
+# Covered and uncovered: the Expose brings the batch back.
+xterm -geometry 40x10+150+100 &
+E2E_PIDS+=("$!")
+sleep 1
+kill "$!"
+expect_shows "$E2E_TMP/batch1.png" 133 70 3 "batch 1 after an Expose"
+expect_shows "$E2E_TMP/batch2.png" 133 70 9 "batch 2"
+kill "$WINDOW_PID"
+expect_ends "$KPID" 5 "its window was destroyed"
+
+# A preview pane smaller than the area, named the way xscreensaver-settings names its own.
+start_window 40 30 152 112
+start_kaleidra --root --window-id "$(printf '0x%X' "$WINDOW")"
+convert "$PREVIEW" -sample '152x112!' "$E2E_TMP/still.png"
+expect_shows "$E2E_TMP/still.png" 40 30 5 "the still picture"
+kill -TERM "$KPID"
+expect_ends "$KPID" 3 "SIGTERM"
+wait "$KPID" || fail "SIGTERM ended the hack with status $?"
+
+start_kaleidra --window-id 0x1fffff0
+expect_ends "$KPID" 3 "a window that does not exist"
+grep -q "kaleidra: no window 0x1fffff0" "$E2E_TMP/kaleidra.log" || fail "no message for the window"
+e2e_pass

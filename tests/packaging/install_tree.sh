@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# cmake --install --strip of the build: exactly the files of installed_files.txt, each one what
+# its user (the shell, xscreensaver, the desktop, man) expects of it.
+# Usage: install_tree.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL (install_tree): $*" >&2; exit 1; }
+
+cmake --install "$1" --prefix "$root/usr" --strip >/dev/null
+found=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
+diff -u "$here/installed_files.txt" - <<<"$found" || fail "the installed files differ"
+
+usr=$root/usr
+[ "$(readlink "$usr/libexec/xscreensaver/kaleidra")" = ../../bin/kaleidra ] ||
+  fail "the hack is no relative link to the program"
+for program in "$usr/bin/kaleidra" "$usr/libexec/xscreensaver/kaleidra"; do
+  [ "$(env -u DISPLAY "$program" --version)" = "Kaleidra 2.03" ] || fail "$program does not run"
+done
+! readelf -S "$usr/bin/kaleidra" | grep -q '\.debug_' || fail "the program carries debug information"
+desktop-file-validate "$usr/share/applications/kaleidra.desktop" || fail "the desktop entry"
+grep -qx 'Name\[ja\]=.*設定' "$usr/share/applications/kaleidra.desktop" || fail "no Japanese name"
+python3 - "$usr/share/xscreensaver/config/kaleidra.xml" <<'PY' || fail "the display mode's description"
+import sys, xml.etree.ElementTree as tree
+saver = tree.parse(sys.argv[1]).getroot()
+assert saver.tag == "screensaver" and saver.get("name") == "kaleidra", saver.attrib
+assert [c.get("arg") for c in saver.iter("command")] == ["--root"]
+assert saver.find("_description").text.strip()
+PY
+for size in 16 32 48 64 128; do
+  [ "$(identify -format '%wx%h' "$usr/share/icons/hicolor/${size}x$size/apps/kaleidra.png")" = "${size}x$size" ] ||
+    fail "the ${size}px icon has another size"
+done
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man1/kaleidra.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page: $warnings"
+for section in OPTIONS "DISPLAY MODE" "THE LOCK" FILES; do
+  zcat "$usr/share/man/man1/kaleidra.1.gz" | grep -q "^\.SH \"\?$section" || fail "no $section in the manual page"
+done
+for key in MODE SENTAKU_COLORN SYURUI PASW_SET PASW KIDOU; do
+  zcat "$usr/share/man/man1/kaleidra.1.gz" | grep -qx "\.B $key" || fail "the manual page misses $key"
+done
+echo "PASS (install_tree)"
