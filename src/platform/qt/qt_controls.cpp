@@ -150,16 +150,6 @@ void WidgetSurface::Repaint() {
   if (box_) box_->update();
 }
 
-void WidgetSurface::Clear() {
-  raster_->Clear();
-  Repaint();
-}
-
-void WidgetSurface::Polygon(const Point (&points)[6]) {
-  raster_->Polygon(points);
-  Repaint();
-}
-
 QWidget* CreateControlWidget(const ControlLayout& layout, QWidget* parent) {
   QWidget* widget = CreateBare(layout, parent);
   if (widget == nullptr) return nullptr;

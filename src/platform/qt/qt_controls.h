@@ -66,8 +66,8 @@ class OptionButtonWidget : public QRadioButton {
 };
 
 // The drawing surface of a picture box: the software surface, sized to the box in pixels, and a
-// repaint of the box after every change. The box is painted when events next run. The surface
-// may outlive its box (a window's widgets go before the window's own record of them).
+// repaint of the box when the painting is presented. The box is painted when events next run. The
+// surface may outlive its box (a window's widgets go before the window's own record of them).
 class WidgetSurface : public DrawingSurface {
  public:
   explicit WidgetSurface(PictureBoxWidget& box);
@@ -77,12 +77,13 @@ class WidgetSurface : public DrawingSurface {
 
   int Width() const override { return raster_->Width(); }
   int Height() const override { return raster_->Height(); }
-  void Clear() override;
+  void Clear() override { raster_->Clear(); }
   void SetForeColour(Colour colour) override { raster_->SetForeColour(colour); }
   Brush CreateSolidBrush(Colour colour) override { return raster_->CreateSolidBrush(colour); }
   Brush SelectObject(Brush brush) override { return raster_->SelectObject(brush); }
-  void Polygon(const Point (&points)[6]) override;
+  void Polygon(const Point (&points)[6]) override { raster_->Polygon(points); }
   void DeleteObject(Brush brush) override { raster_->DeleteObject(brush); }
+  void Present() override { Repaint(); }
 
   const RasterSurface& Raster() const { return *raster_; }
 
