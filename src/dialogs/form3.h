@@ -2,7 +2,7 @@
 // The preview window: a still picture stretched over the host's preview window.
 
 #include "platform/services.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 namespace kaleidra {
 

@@ -5,7 +5,7 @@
 
 #include "dialogs/pointer_tracker.h"
 #include "platform/services.h"
-#include "startup/run_state.h"
+#include "run/run_state.h"
 
 namespace kaleidra {
 

@@ -29,6 +29,10 @@ class DrawingSurface {
   // Fills the closed six-point polygon with the selected brush (alternate rule) and outlines it.
   virtual void Polygon(const Point (&points)[6]) = 0;
   virtual void DeleteObject(Brush brush) = 0;
+  // What is painted so far goes to the screen. Painting code calls it once per pass over
+  // events (after the clear) and once at its end, so that a backend updates the screen per
+  // batch, not per polygon. Nothing else needs to show.
+  virtual void Present() {}
 };
 
 }  // namespace kaleidra

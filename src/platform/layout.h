@@ -52,6 +52,26 @@ enum class Picture {
   Preview,          // 132 x 123, 256 colours: a frame of the kaleidoscope
 };
 
+struct PictureSize {
+  int width = 0;  // pixels
+  int height = 0;
+};
+
+constexpr PictureSize SizeOf(Picture picture) {
+  switch (picture) {
+    case Picture::None:
+      return {};
+    case Picture::Black54x37:
+      return {54, 37};
+    case Picture::TransparentIcon:
+    case Picture::ProgramIcon:
+      return {32, 32};
+    case Picture::Preview:
+      return {132, 123};
+  }
+  return {};
+}
+
 // face empty: the toolkit's default font. charset 128 is the Japanese (Shift JIS) set.
 struct Font {
   std::string_view face;
@@ -80,6 +100,13 @@ struct ControlLayout {
   bool autoSize = false;  // sized to its picture (picture box) or text (label)
   int interval = 0;       // timer, in ms
 };
+
+// A sized picture box, and an image that does not stretch its picture, take the picture's size.
+constexpr bool TakesPictureSize(const ControlLayout& control) {
+  if (control.picture == Picture::None) return false;
+  return (control.kind == ControlKind::PictureBox && control.autoSize) ||
+         (control.kind == ControlKind::Image && !control.stretch);
+}
 
 struct WindowLayout {
   std::string_view name;

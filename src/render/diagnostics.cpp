@@ -56,6 +56,7 @@ bool RunDiagnostic(DiagnosticCommand command, RendererState& state, DrawingSurfa
   if (plan.clearsFirst && !clearAndPump()) return false;
   if (plan.testPattern) PaintTestPattern(state, surface);
   for (int frame = 0; frame < plan.frames; ++frame) DrawFrame(state, surface);
+  surface.Present();
   return true;
 }
 

@@ -21,8 +21,8 @@ enum class DiagnosticCommand {
 // Clears the area and lets pending window events run once; false when the run ended meanwhile.
 using ClearAndPump = std::function<bool()>;
 
-// Runs one command. Returns false, having painted nothing after the clear, when the run ended
-// during it.
+// Runs one command and presents what it painted. Returns false, having painted nothing after the
+// clear, when the run ended during it.
 bool RunDiagnostic(DiagnosticCommand command, RendererState& state, DrawingSurface& surface,
                    const ClearAndPump& clearAndPump);
 

@@ -41,13 +41,14 @@ constexpr Real operator-(Real a) { return Real{-a.value, a.single}; }
 // A product with a real constant is always double.
 constexpr double operator*(Real a, double constant) { return a.value * constant; }
 
-// Rounds to the nearest whole pixel, a half going to the even neighbour. Independent of the
-// floating-point environment's rounding mode, so every platform stores the same pixel.
+// Rounds to the nearest whole pixel, a half going to the even neighbour, for |v| < 2^31.
+// Adding 2^52 of v's sign leaves the sum no bits below the units, so the addition's own rounding
+// (to nearest, halves to even: the default mode, which nothing in the program changes) does the
+// work, and subtracting 2^52 again is exact. No branch: a test on the fraction mispredicts on
+// nearly every point, as the fractions follow no pattern.
 inline std::int32_t ToPixel(double v) {
-  double whole = std::floor(v);
-  const double fraction = v - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  return static_cast<std::int32_t>(whole);
+  const double shift = std::copysign(4503599627370496.0, v);
+  return static_cast<std::int32_t>((v + shift) - shift);
 }
 inline std::int32_t ToPixel(Real r) { return ToPixel(r.value); }
 

@@ -51,6 +51,7 @@ bool PaintBatch(RendererState& state, DrawingSurface& surface,
     if (row.colourBefore[frame]) state.CurrentColour = *row.colourBefore[frame];
     DrawFrame(state, surface);
   }
+  surface.Present();
   return true;
 }
 

@@ -14,8 +14,8 @@ int FramesPerBatch(int colourMode);
 // Paints one batch: new layer colours first in modes 7 and 10, then the clear, then the frames,
 // with CurrentColour set before the frames that modes 3 and 4 name. clearAndPump clears the area
 // and lets pending window events run once; when it returns false the run has ended and the
-// batch stops at once, painting nothing. Returns false then, true otherwise. With no mode
-// nothing at all happens.
+// batch stops at once, painting nothing. Returns false then, true otherwise. A finished batch
+// ends with the surface's Present. With no mode nothing at all happens.
 bool PaintBatch(RendererState& state, DrawingSurface& surface,
                 const std::function<bool()>& clearAndPump);
 

@@ -163,9 +163,10 @@ void Form1::Click(std::string_view control) {
 }
 
 // The events run here may end the run; the caller then paints nothing more on a window that
-// is gone.
+// is gone. The cleared area is presented first, so that it shows while the events run.
 bool Form1::ClearAndPump(DrawingSurface& area) {
   area.Clear();
+  area.Present();
   services_.windows.DoEvents();
   return services_.forms.Find(kSaverWindow) != nullptr;
 }

@@ -6,8 +6,8 @@
 
 #include "platform/services.h"
 #include "render/renderer_state.h"
+#include "run/run_state.h"
 #include "saver/input_watch.h"
-#include "startup/run_state.h"
 
 namespace kaleidra {
 

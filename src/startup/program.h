@@ -9,11 +9,11 @@
 #include "dialogs/i_ver.h"
 #include "platform/services.h"
 #include "render/renderer_state.h"
+#include "run/run_state.h"
 #include "saver/form1.h"
 #include "saver/input_watch.h"
 #include "settings/settings.h"
 #include "startup/command_line.h"
-#include "startup/run_state.h"
 
 namespace kaleidra {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # /s: the saver covers the screen, its first batch is kaleidra-render's batch 1 pixel for pixel,
-# and after the first timer event one key ends it without a relaunch.
+# and after the first timer event keys that type nothing and a single drag move end nothing, while
+# one key ends it without a relaunch.
 # Usage: saver.sh KALEIDRA KALEIDRA_RENDER
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -26,6 +27,19 @@ fi
 outside=$(convert "$E2E_TMP/screen.png" -fill black -draw "rectangle 295,194 727,573" \
   -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
 [ "$outside" = 0 ] || fail "paint outside the drawing area"
+
+# Keys that type nothing on Windows end nothing here either.
+xdotool key Delete Tab alt+a shift Left F1 Insert
+sleep 0.5
+running "$KPID" || fail "a key that types nothing ended the run"
+# The run's first mouse event only records the pointer; then, button held or not, one real move
+# over the drawing area is one move, and only the second would end the run.
+xdotool mousemove 500 400
+sleep 0.2
+xdotool mousedown 1 mousemove 520 400
+sleep 0.5
+running "$KPID" || fail "one move with the button held ended the run"
+xdotool mouseup 1
 
 xdotool key x
 expect_ends "$KPID" 3 "a key after the first batch"

@@ -27,8 +27,9 @@ expect_stored PASW_SET 0
 grep -q '^SYURUI=' "$INI" && fail "SYURUI stored without a click"
 
 click_at "$form2" 130 64    # Command1 "色設定"
-picker=$(expect_window "Select Color")
+picker=$(expect_window "色を選択")
 wait_until 3 bash -c "[ \"\$(xdotool getwindowfocus)\" = $picker ]" || xdotool windowfocus "$picker"
+import -window root "$E2E_ARTIFACTS/settings-colour-picker.png"
 xdotool key Escape
 expect_stored SENTAKU_COLORN 255
 

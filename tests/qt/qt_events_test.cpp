@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input_cases.h"
 #include "platform/qt/qt_forms.h"
 #include "qt_test_app.h"
 
@@ -104,7 +105,6 @@ using Log = std::vector<std::string>;
 class QtEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestApplication();
     window_ = static_cast<QtWindow*>(&forms_.Load(kLayout, events_));
     events_.window = window_;
     window_->Show();
@@ -118,6 +118,7 @@ class QtEventsTest : public ::testing::Test {
   }
   void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+  QApplication& app_ = TestApplication();  // before the forms, which filter its events
   QtForms forms_;
   Recorder events_;
   QtWindow* window_ = nullptr;
@@ -259,6 +260,141 @@ TEST_F(QtEventsTest, GeometryReadsBackInWholePixelsOfTwips) {
   EXPECT_EQ(window_->ControlGeometry("Command1"), (TwipsRect{2400, 2520, 6495, 5700}));
   window_->SetGeometry(TwipsRect{1500, 750, 6000, 3600});
   EXPECT_EQ(window_->Geometry(), (TwipsRect{1500, 750, 6000, 3600}));
+}
+
+// The keys and the drag of the shared cases, as the X server sends them: with the text X11
+// gives each key.
+class QtInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = static_cast<QtWindow*>(&forms_.Load(input_cases::kLayout, events_));
+    window_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->Widget()));
+  }
+
+  struct QtKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+
+  static QtKey Native(const input_cases::KeyCase& c) {
+    using input_cases::Key;
+    const auto plain = [](Qt::Key key, QString text) { return QtKey{key, {}, text}; };
+    const auto keypad = [](Qt::Key key, QString text) {
+      return QtKey{key, Qt::KeypadModifier, text};
+    };
+    QtKey native;
+    switch (c.key) {
+      case Key::Delete:
+        native = plain(Qt::Key_Delete, "\x7f");
+        break;
+      case Key::Tab:
+        native = plain(Qt::Key_Tab, "\t");
+        break;
+      case Key::A:
+        native = plain(Qt::Key_A, "a");
+        break;
+      case Key::Shift:
+        native = plain(Qt::Key_Shift, "");
+        break;
+      case Key::Left:
+        native = plain(Qt::Key_Left, "");
+        break;
+      case Key::Up:
+        native = plain(Qt::Key_Up, "");
+        break;
+      case Key::Right:
+        native = plain(Qt::Key_Right, "");
+        break;
+      case Key::Down:
+        native = plain(Qt::Key_Down, "");
+        break;
+      case Key::F1:
+        native = plain(Qt::Key_F1, "");
+        break;
+      case Key::Insert:
+        native = plain(Qt::Key_Insert, "");
+        break;
+      case Key::Keypad1:
+        native = keypad(Qt::Key_1, "1");
+        break;
+      case Key::KeypadEnd:
+        native = keypad(Qt::Key_End, "");
+        break;
+      case Key::KeypadPlus:
+        native = keypad(Qt::Key_Plus, "+");
+        break;
+      case Key::KeypadEnter:
+        native = keypad(Qt::Key_Enter, "\r");
+        break;
+      case Key::Escape:
+        native = plain(Qt::Key_Escape, "\x1b");
+        break;
+      case Key::Enter:
+        native = plain(Qt::Key_Return, "\r");
+        break;
+      case Key::Backspace:
+        native = plain(Qt::Key_Backspace, "\b");
+        break;
+      case Key::Digit5:
+        native = plain(Qt::Key_5, "5");
+        break;
+      case Key::Space:
+        native = plain(Qt::Key_Space, " ");
+        break;
+    }
+    switch (c.modifier) {
+      case input_cases::Modifier::None:
+        break;
+      case input_cases::Modifier::Shift:
+        native.modifiers |= Qt::ShiftModifier;
+        native.text = native.text.toUpper();
+        break;
+      case input_cases::Modifier::Ctrl:
+        native.modifiers |= Qt::ControlModifier;
+        // X11 makes Ctrl+letter the control character.
+        if (native.key >= Qt::Key_A && native.key <= Qt::Key_Z)
+          native.text = QChar(1 + native.key - Qt::Key_A);
+        break;
+      case input_cases::Modifier::Alt:
+        native.modifiers |= Qt::AltModifier;
+        break;
+    }
+    return native;
+  }
+
+  QApplication& app_ = TestApplication();  // before the forms, which filter its events
+  input_cases::InputRecorder events_{15};
+  QtForms forms_;
+  QtWindow* window_ = nullptr;
+};
+
+TEST_F(QtInputTest, OnlyTheKeysThatTypeOnWindowsRaiseKeyPress) {
+  for (const input_cases::KeyCase& c : input_cases::kKeyCases) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const QtKey key = Native(c);
+    events_.keys.clear();
+    QTest::sendKeyEvent(QTest::Click, focus, key.key, key.text, key.modifiers);
+    const std::vector<int> expected =
+        c.character == 0 ? std::vector<int>{} : std::vector<int>{c.character};
+    EXPECT_EQ(events_.keys, expected) << c.name;
+  }
+}
+
+TEST_F(QtInputTest, ADragCountsEachMoveOnceForTheControlUnderThePointer) {
+  using input_cases::kDrag;
+  QWidget* window = window_->Widget();
+  const auto at = [](const input_cases::DragStep& step) { return QPoint(step.at.x, step.at.y); };
+  QTest::mouseMove(window, at(kDrag[0]));
+  QTest::mousePress(window, Qt::LeftButton, {}, at(kDrag[0]));
+  for (std::size_t i = 1; i < std::size(kDrag); ++i) QTest::mouseMove(window, at(kDrag[i]));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, at(kDrag[std::size(kDrag) - 1]));
+  std::vector<std::string> expected;
+  for (const input_cases::DragStep& step : kDrag)
+    expected.push_back(input_cases::InputRecorder::Expected(step));
+  EXPECT_EQ(events_.moves, expected);
 }
 
 }  // namespace

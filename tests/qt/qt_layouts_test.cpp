@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -119,6 +120,28 @@ TEST(LayoutFonts, WindowsFontNamesFindTheirIpaFonts) {
   for (const char* face : {"ＭＳ Ｐ明朝", "MS PMincho", "ＭＳ ゴシック", "MS Gothic"}) {
     const QString family = QFontInfo(FontOf(Font{face, 9, kShiftJisCharset})).family();
     EXPECT_TRUE(family.startsWith("IPA")) << face << " gave " << family.toStdString();
+  }
+}
+
+// Qt's own windows and buttons speak Japanese like the program's, whatever the user's locale.
+TEST(LayoutTexts, QtsOwnTextsAreJapanese) {
+  TestApplication();
+  struct Case {
+    const char* context;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"QColorDialog", "Select Color"},
+      {"QColorDialog", "&Basic colors"},
+      {"QColorDialog", "&Add to Custom Colors"},
+      {"QPlatformTheme", "Cancel"},
+  };
+  for (const Case& c : cases) {
+    const QString shown = QCoreApplication::translate(c.context, c.english);
+    const bool japanese = std::any_of(shown.begin(), shown.end(), [](QChar ch) {
+      return ch.unicode() >= 0x3040 && ch.unicode() <= 0x9FFF;
+    });
+    EXPECT_TRUE(japanese) << c.context << " " << c.english << " shows as " << shown.toStdString();
   }
 }
 

@@ -1,5 +1,5 @@
 // The painter's shortcuts at their edges: spans painted in overlapping blocks, walks started with
-// a bias and a start value and stepped with and without a branch, outlines drawn unchecked when
+// a bias and a start value and stepped, outlines drawn unchecked when
 // the polygon lies inside the bitmap, and polygons skipped beside it.
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ TEST(PixelGrid, FillRowPaintsExactlyTheClippedSpan) {
   }
 }
 
-TEST(ExactRatio, BiasStartAndBothStepsMatchWideArithmetic) {
+TEST(ExactRatio, BiasStartAndStepsMatchWideArithmetic) {
   __extension__ typedef __int128 Wide;
   constexpr std::int64_t kSpan = std::int64_t{std::numeric_limits<std::int32_t>::max()} -
                                  std::numeric_limits<std::int32_t>::min();
@@ -61,20 +61,16 @@ TEST(ExactRatio, BiasStartAndBothStepsMatchWideArithmetic) {
       {-4, 5, 1, 2, 0},
   };
   for (const Case& c : cases) {
-    raster::ExactRatio branching(c.num, c.den, c.k, c.bias, c.start);
-    raster::ExactRatio branchless = branching;
+    raster::ExactRatio ratio(c.num, c.den, c.k, c.bias, c.start);
     for (std::int64_t k = c.k; k < std::min(c.k + 12, c.den + 1); ++k) {
       const Wide numerator = Wide{k} * c.num + c.bias;
       Wide quotient = numerator / c.den;
       if (numerator % c.den < 0) --quotient;
       const std::string where =
           std::to_string(c.num) + "/" + std::to_string(c.den) + " at " + std::to_string(k);
-      EXPECT_EQ(Wide{branching.Quotient()}, c.start + quotient) << where;
-      EXPECT_EQ(Wide{branching.Remainder()}, numerator - quotient * c.den) << where;
-      EXPECT_EQ(branchless.Quotient(), branching.Quotient()) << where;
-      EXPECT_EQ(branchless.Remainder(), branching.Remainder()) << where;
-      branching.Step();
-      branchless.StepWithoutBranch();
+      EXPECT_EQ(Wide{ratio.Quotient()}, c.start + quotient) << where;
+      EXPECT_EQ(Wide{ratio.Remainder()}, numerator - quotient * c.den) << where;
+      ratio.Step();
     }
   }
 }

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/raster/exact_ratio.h"
 #include "raster_pictures.h"
@@ -121,6 +123,76 @@ TEST(ReferenceAgreement, StartPointAndDirectionNeverMatter) {
                                painted.Pixels().begin(), painted.Pixels().end()))
             << Describe(shape) << "rotated by " << rotation << (reversed ? ", reversed" : "");
       }
+    }
+  }
+}
+
+// One shape moved about within one brush, so that its later copies reuse what the first worked
+// out: across every edge and corner of the bitmap, wholly outside it and far away, each copy
+// must paint what it paints on its own.
+struct Inks {
+  const char* name;
+  Colour pen;
+  std::optional<Colour> brush;
+};
+
+void ExpectCopiesAsReference(const Inks& inks, const SixPoints& shape) {
+  constexpr int kWidth = 20;
+  constexpr int kHeight = 14;
+  RasterSurface surface(kWidth, kHeight);
+  surface.SetForeColour(inks.pen);
+  const Brush brush = inks.brush ? surface.CreateSolidBrush(*inks.brush) : 0;
+  const Brush previous = surface.SelectObject(brush);
+  std::vector<std::uint32_t> expected(kWidth * kHeight, 0);
+  const auto paintCopy = [&](std::int64_t dx, std::int64_t dy) {
+    SixPoints copy;
+    for (int i = 0; i < 6; ++i) {
+      copy.points[i] = {static_cast<std::int32_t>(shape.points[i].x + dx),
+                        static_cast<std::int32_t>(shape.points[i].y + dy)};
+    }
+    surface.Polygon(copy.points);
+    std::optional<std::uint32_t> brushPixel;
+    if (inks.brush) brushPixel = DibPixel(*inks.brush);
+    const auto alone = ReferencePaint(kWidth, kHeight, copy.points, brushPixel, DibPixel(inks.pen));
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      if (alone[i] != 0) expected[i] = alone[i];
+    }
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), surface.Pixels().begin(),
+                           surface.Pixels().end()))
+        << inks.name << ": " << Describe(shape) << "moved by " << dx << ", " << dy << "\npainted:\n"
+        << PictureOf(surface.Pixels(), kWidth) << "reference:\n"
+        << PictureOf(expected, kWidth);
+  };
+  for (std::int64_t dy = -30; dy <= 30; dy += 4) {
+    for (std::int64_t dx = -33; dx <= 33; dx += 3) paintCopy(dx, dy);
+  }
+  // Far off, where only a box test that cannot overflow keeps the copy out.
+  paintCopy(std::int64_t{kMax} - 40 - shape.points[0].x, 0);
+  paintCopy(0, std::int64_t{kMin} + 40 - shape.points[0].y);
+  surface.SelectObject(previous);
+  surface.DeleteObject(brush);
+}
+
+TEST(ReferenceAgreement, MovedCopiesOfOneShapeByTheEdgesPaintAsEachAlone) {
+  const Inks inkCases[] = {
+      {"pen and brush apart", kPen, kBrushColour},
+      {"pen and brush alike", kPen, kPen},
+      {"no brush", kPen, std::nullopt},
+  };
+  const SixPoints handShapes[] = {
+      {{{0, 0}, {5, 5}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+      {{{7, 10}, {7, 17}, {14, 17}, {7, 24}, {0, 17}, {7, 10}}},
+      {{{5, 10}, {7, 10}, {7, 3}, {14, 10}, {7, 17}, {0, 10}}},
+      {{{2, 3}, {20, 11}, {2, 3}, {20, 11}, {2, 3}, {20, 11}}},
+      {{{4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4}}},
+  };
+  for (const Inks& inks : inkCases) {
+    for (const SixPoints& shape : handShapes) ExpectCopiesAsReference(inks, shape);
+    ShapeSource source(20, 14);
+    for (int i = 0; i < 40; ++i) {
+      const SixPoints shape = source.Next();
+      // Big and far-reaching ones among them are painted directly, without runs.
+      ExpectCopiesAsReference(inks, shape);
     }
   }
 }

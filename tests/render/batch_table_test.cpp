@@ -62,6 +62,8 @@ TEST_F(BatchTest, EveryModeClearsOnceAndPaintsItsFrames) {
     EXPECT_EQ(trace.frames, frames[mode]);
     EXPECT_EQ(surface.Count(Op::Polygon), 240 * frames[mode]);
     EXPECT_EQ(surface.Count(Op::CreateSolidBrush), 40 * frames[mode]);
+    EXPECT_EQ(surface.Count(Op::Present), 1);
+    EXPECT_EQ(surface.calls.back().op, Op::Present);
   }
 }
 
@@ -132,6 +134,7 @@ TEST_F(BatchTest, ARunEndedDuringTheClearStopsTheBatch) {
     const Colour colourBefore = state.CurrentColour;
     EXPECT_FALSE(Batch(false));
     EXPECT_EQ(surface.Count(Op::Polygon), 0);
+    EXPECT_EQ(surface.Count(Op::Present), 0);
     EXPECT_EQ(trace.frames, 0);
     EXPECT_EQ(state.CurrentColour, colourBefore);
   }

@@ -53,6 +53,8 @@ TEST_F(DiagnosticTest, FrameCommandsClearOrNotAndPaintTheirFrames) {
     }
     EXPECT_EQ(trace.frames, c.frames);
     EXPECT_EQ(surface.Count(Op::Polygon), 240 * c.frames);
+    EXPECT_EQ(surface.Count(Op::Present), 1);
+    EXPECT_EQ(surface.calls.back().op, Op::Present);
   }
 }
 

@@ -23,7 +23,15 @@ inline Six ToSix(const Point (&points)[6]) {
   return six;
 }
 
-enum class Op { Clear, SetForeColour, CreateSolidBrush, SelectObject, Polygon, DeleteObject };
+enum class Op {
+  Clear,
+  SetForeColour,
+  CreateSolidBrush,
+  SelectObject,
+  Polygon,
+  DeleteObject,
+  Present
+};
 
 struct SurfaceCall {
   Op op;
@@ -55,6 +63,7 @@ class RecordingSurface : public DrawingSurface {
     calls.push_back({Op::Polygon, 0, selected, ToSix(points)});
   }
   void DeleteObject(Brush brush) override { calls.push_back({Op::DeleteObject, 0, brush}); }
+  void Present() override { calls.push_back({Op::Present}); }
 
   std::vector<Six> Polygons() const {
     std::vector<Six> polygons;

@@ -30,8 +30,28 @@ TEST(ToPixel, RoundsHalvesToTheEvenNeighbour) {
       {128.50000762939453, 129},
       {-6.698729810778069, -7},
       {1e9 + 0.5, 1000000000},
+      {-0.0, 0},
+      {2147483646.5, 2147483646},
+      {-2147483647.5, -2147483648},
+      {4.4999999999999991, 4},
+      {-4.5000000000000009, -5},
   };
   for (const Case& c : cases) EXPECT_EQ(ToPixel(c.value), c.pixel) << c.value;
+}
+
+// Every half and whole number a drawing area's coordinates reach, and their nearest neighbours,
+// against the library's rounding in the default mode.
+TEST(ToPixel, AgreesWithTheLibraryNextToEveryHalfAndWholeNumber) {
+  int mismatches = 0;
+  for (int twice = -20000; twice <= 20000; ++twice) {
+    const double centre = twice / 2.0;
+    for (const double v : {std::nextafter(centre, -1e9), centre, std::nextafter(centre, 1e9)}) {
+      if (ToPixel(v) != static_cast<std::int32_t>(std::nearbyint(v))) {
+        ADD_FAILURE() << v;
+        if (++mismatches == 10) return;
+      }
+    }
+  }
 }
 
 TEST(Real, WholeNumberArithmeticKeepsThePrecisionStepByStep) {

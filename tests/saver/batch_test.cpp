@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "program_run.h"
@@ -42,12 +43,15 @@ struct SaverWithTrace : ProgramRun {
     program.SetPaintTrace(&recorder);
     Start();
   }
+  ShownSurface& Area() { return *Window("Form1")->PictureSurface("Picture1"); }
+  // What the screen shows after the batch, not merely what the surface holds.
   Batch NextBatch() {
     recorder.frames.clear();
     backend.forms.AdvanceTime(kTimerMs);
-    const auto pixels = Window("Form1")->PictureSurface("Picture1")->Pixels();
-    const bool painted = std::any_of(pixels.begin(), pixels.end(), [](auto p) { return p != 0; });
-    return Batch{recorder.frames, painted};
+    return Batch{recorder.frames, !AllBlack(Area().Shown())};
+  }
+  static bool AllBlack(std::span<const std::uint32_t> pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [](auto p) { return p == 0; });
   }
   FrameRecorder recorder;
 };
@@ -136,6 +140,21 @@ TEST(Batches, ABatchWhoseRunEndsInItsPassOverEventsStopsAtOnce) {
   EXPECT_EQ(run.backend.forms.LoadedWindows(), std::vector<std::string>{});
 }
 
+TEST(Batches, TheScreenShowsTheClearedAreaDuringThePassAndTheWholeBatchAfterIt) {
+  SaverWithTrace run("59");
+  run.NextBatch();
+  ShownSurface& area = run.Area();
+  const int presentsBefore = area.Presents();
+  bool blackDuringThePass = false;
+  run.backend.windows.QueueDuringDoEvents(
+      [&] { blackDuringThePass = SaverWithTrace::AllBlack(area.Shown()); });
+  run.NextBatch();
+  EXPECT_TRUE(blackDuringThePass);
+  EXPECT_TRUE(std::ranges::equal(area.Shown(), area.Pixels()));
+  // Once for the pass, once at the end: never per polygon.
+  EXPECT_EQ(area.Presents() - presentsBefore, 2);
+}
+
 TEST(Batches, UnderTheLockTheBatchGoesOnBehindTheDialog) {
   ProgramRun run("/s");
   FrameRecorder recorder;
@@ -163,12 +182,13 @@ TEST(Batches, TheHiddenButtonsPaintTheirFixedBatches) {
     SaverWithTrace run("51");
     EXPECT_FALSE(run.Window("Form1")->ControlVisible(c.button));
     const int doEventsBefore = run.backend.windows.DoEventsCalls();
+    const int presentsBefore = run.Area().Presents();
     run.backend.forms.FireClick("Form1", c.button);
     EXPECT_EQ(run.recorder.frames.size(), c.frames) << c.button;
     EXPECT_EQ(run.backend.windows.DoEventsCalls() - doEventsBefore, c.clears) << c.button;
-    const auto pixels = run.Window("Form1")->PictureSurface("Picture1")->Pixels();
-    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](auto p) { return p != 0; }))
-        << c.button;
+    EXPECT_EQ(run.Area().Presents() - presentsBefore, c.clears + 1) << c.button;
+    EXPECT_FALSE(SaverWithTrace::AllBlack(run.Area().Shown())) << c.button;
+    EXPECT_TRUE(std::ranges::equal(run.Area().Shown(), run.Area().Pixels())) << c.button;
   }
 }
 

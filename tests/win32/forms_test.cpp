@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "input_cases.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/twips.h"
@@ -52,6 +54,10 @@ constexpr ControlLayout kControls[] = {
      .kind = ControlKind::PictureBox,
      .rect = {3450, 150, 1500, 1500},
      .backColour = kBlack},
+    {.name = "Image1",
+     .kind = ControlKind::Image,
+     .rect = {3450, 1800, 384, 384},
+     .picture = Picture::ProgramIcon},
 };
 
 constexpr WindowLayout kLayout = {
@@ -126,6 +132,11 @@ TEST_F(FormsTest, GeometryComesFromTwipsAtTheScreensTwipsPerPixel) {
                   reinterpret_cast<POINT*>(&option), 2);
   EXPECT_EQ(option.left, TwipsToPixels(450, screen.twipsPerPixelX));
   EXPECT_EQ(option.top, TwipsToPixels(900, screen.twipsPerPixelY));
+
+  // An image with a picture takes the picture's size, whatever its design size.
+  const TwipsRect image = window->ControlGeometry("Image1");
+  EXPECT_EQ(TwipsToPixels(image.width, screen.twipsPerPixelX), 32);
+  EXPECT_EQ(TwipsToPixels(image.height, screen.twipsPerPixelY), 32);
 
   window->SetGeometry({1500, 1200, 6000, 4500});
   const TwipsRect geometry = window->Geometry();
@@ -296,6 +307,163 @@ TEST_F(FormsTest, TheInvisiblePointerShowsNoPixel) {
   EXPECT_NE(GetCursor(), TransparentCursor());
 }
 
+// The keys and the drag of the shared cases, sent as the keyboard and the mouse send them.
+class InputCasesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = &forms.Load(input_cases::kLayout, events);
+    window->Show();
+    Pump();
+    ASSERT_EQ(GetForegroundWindow(), Hwnd());
+  }
+
+  HWND Hwnd() const { return reinterpret_cast<HWND>(window->Handle()); }
+
+  // Input comes through the system's queue: give it a moment to arrive.
+  static void Pump() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchOne(msg);
+      Sleep(5);
+    }
+  }
+
+  struct VirtualKey {
+    WORD code;
+    bool extended;
+  };
+
+  static VirtualKey Native(input_cases::Key key) {
+    using input_cases::Key;
+    switch (key) {
+      case Key::Delete:
+        return {VK_DELETE, true};
+      case Key::Tab:
+        return {VK_TAB, false};
+      case Key::A:
+        return {'A', false};
+      case Key::Shift:
+        return {VK_SHIFT, false};
+      case Key::Left:
+        return {VK_LEFT, true};
+      case Key::Up:
+        return {VK_UP, true};
+      case Key::Right:
+        return {VK_RIGHT, true};
+      case Key::Down:
+        return {VK_DOWN, true};
+      case Key::F1:
+        return {VK_F1, false};
+      case Key::Insert:
+        return {VK_INSERT, true};
+      case Key::Keypad1:
+        return {VK_NUMPAD1, false};
+      case Key::KeypadEnd:
+        return {VK_END, false};
+      case Key::KeypadPlus:
+        return {VK_ADD, false};
+      case Key::KeypadEnter:
+        return {VK_RETURN, true};
+      case Key::Escape:
+        return {VK_ESCAPE, false};
+      case Key::Enter:
+        return {VK_RETURN, false};
+      case Key::Backspace:
+        return {VK_BACK, false};
+      case Key::Digit5:
+        return {'5', false};
+      case Key::Space:
+        return {VK_SPACE, false};
+    }
+    return {};
+  }
+
+  static WORD ModifierKey(input_cases::Modifier modifier) {
+    switch (modifier) {
+      case input_cases::Modifier::None:
+        return 0;
+      case input_cases::Modifier::Shift:
+        return VK_SHIFT;
+      case input_cases::Modifier::Ctrl:
+        return VK_CONTROL;
+      case input_cases::Modifier::Alt:
+        return VK_MENU;
+    }
+    return 0;
+  }
+
+  static INPUT KeyInput(VirtualKey key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key.code;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key.code, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = (key.extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+  }
+
+  void Type(const input_cases::KeyCase& c) {
+    std::vector<INPUT> inputs;
+    // The keypad types digits only while NumLock is on; it goes back off afterwards.
+    const bool numLock = c.key == input_cases::Key::Keypad1;
+    if (numLock) inputs.push_back(KeyInput({VK_NUMLOCK, true}, false));
+    if (numLock) inputs.push_back(KeyInput({VK_NUMLOCK, true}, true));
+    const WORD modifier = ModifierKey(c.modifier);
+    if (modifier) inputs.push_back(KeyInput({modifier, false}, false));
+    inputs.push_back(KeyInput(Native(c.key), false));
+    inputs.push_back(KeyInput(Native(c.key), true));
+    if (modifier) inputs.push_back(KeyInput({modifier, false}, true));
+    if (numLock) inputs.push_back(KeyInput({VK_NUMLOCK, true}, false));
+    if (numLock) inputs.push_back(KeyInput({VK_NUMLOCK, true}, true));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump();
+  }
+
+  void MoveTo(input_cases::ClientPoint at) {
+    POINT screen = {at.x, at.y};
+    ClientToScreen(Hwnd(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    Pump();
+  }
+
+  static void Button(DWORD flag) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;
+    SendInput(1, &input, sizeof(INPUT));
+    Pump();
+  }
+
+  Win32Forms forms;
+  input_cases::InputRecorder events{CurrentScreen().twipsPerPixelX};
+  Window* window = nullptr;
+};
+
+TEST_F(InputCasesTest, OnlyTheKeysThatTypeRaiseKeyPress) {
+  for (const input_cases::KeyCase& c : input_cases::kKeyCases) {
+    events.keys.clear();
+    Type(c);
+    const std::vector<int> expected =
+        c.character == 0 ? std::vector<int>{} : std::vector<int>{c.character};
+    EXPECT_EQ(events.keys, expected) << c.name;
+  }
+}
+
+TEST_F(InputCasesTest, ADragCountsEachMoveOnceForTheControlUnderThePointer) {
+  using input_cases::kDrag;
+  MoveTo({1, 1});
+  MoveTo(kDrag[0].at);
+  events.moves.clear();
+  MoveTo(kDrag[0].at);
+  Button(MOUSEEVENTF_LEFTDOWN);
+  for (std::size_t i = 1; i < std::size(kDrag); ++i) MoveTo(kDrag[i].at);
+  Button(MOUSEEVENTF_LEFTUP);
+  std::vector<std::string> expected;
+  for (const input_cases::DragStep& step : kDrag)
+    expected.push_back(input_cases::InputRecorder::Expected(step));
+  EXPECT_EQ(events.moves, expected);
+}
+
 TEST(WindowSystem, WindowsThatDoNotExistHaveDefinedAnswers) {
   Win32WindowSystem system;
   const NativeWindow missing = 0x7FFFFFF0;
@@ -315,6 +483,18 @@ TEST(WindowSystem, WindowsThatDoNotExistHaveDefinedAnswers) {
   system.SetParentWindow(reinterpret_cast<NativeWindow>(orphan), missing);
   EXPECT_EQ(GetAncestor(orphan, GA_PARENT), GetDesktopWindow());
   DestroyWindow(orphan);
+}
+
+TEST(WindowSystem, AnEmptyClassFindsNoWindowWhateverItsTitle) {
+  // Another program's window with the settings dialog's title.
+  HWND other = CreateWindowExW(0, L"STATIC", L"設定", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  Win32WindowSystem system;
+  EXPECT_EQ(system.FindWindowByTitle("", "設定"), 0u);
+  EXPECT_EQ(system.FindWindowByTitle("Static", "設定"), reinterpret_cast<NativeWindow>(other));
+  EXPECT_EQ(system.FindWindowByTitle("KaleidraForm", "設定"), 0u);
+  DestroyWindow(other);
 }
 
 TEST(WindowSystem, ModulePathIsTheWholePath) {

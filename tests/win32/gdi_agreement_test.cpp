@@ -152,6 +152,49 @@ TEST(GdiAgreement, TwelveThousandRandomPolygons) {
   }
 }
 
+// One shape moved across every edge and corner of the bitmap and beyond, all copies with one
+// brush over what the earlier ones painted: the software surface paints later copies from what
+// it worked out for the first, clipped afresh, and must still agree with GDI after every copy.
+TEST(GdiAgreement, MovedCopiesOfOneShapeByTheEdges) {
+  std::mt19937 random(20261221);
+  win32::GdiSurface gdi(40, 30, kBlack);
+  RasterSurface raster(40, 30);
+  const auto paintMoved = [&](const Shape& shape, Colour pen, Colour fill) {
+    for (DrawingSurface* surface :
+         {static_cast<DrawingSurface*>(&gdi), static_cast<DrawingSurface*>(&raster)}) {
+      surface->Clear();
+      surface->SetForeColour(pen);
+    }
+    const Brush gdiBrush = gdi.CreateSolidBrush(fill);
+    const Brush rasterBrush = raster.CreateSolidBrush(fill);
+    const Brush gdiKept = gdi.SelectObject(gdiBrush);
+    const Brush rasterKept = raster.SelectObject(rasterBrush);
+    for (int dy = -34; dy <= 34; dy += 5) {
+      for (int dx = -44; dx <= 44; dx += 4) {
+        Point moved[6];
+        for (int i = 0; i < 6; ++i) {
+          moved[i] = {shape[static_cast<std::size_t>(i)].x + dx,
+                      shape[static_cast<std::size_t>(i)].y + dy};
+        }
+        gdi.Polygon(moved);
+        raster.Polygon(moved);
+        ASSERT_EQ(FirstDifference(gdi, raster), -1)
+            << Describe(shape) << "moved by " << dx << ", " << dy;
+      }
+    }
+    gdi.SelectObject(gdiKept);
+    raster.SelectObject(rasterKept);
+    gdi.DeleteObject(gdiBrush);
+    raster.DeleteObject(rasterBrush);
+  };
+  for (int i = 0; i < 60; ++i) {
+    const Shape shape = RandomShape(random, 24, 18);
+    const Colour colour = static_cast<Colour>(random() & 0xFFFFFFu);
+    paintMoved(shape, colour, colour);
+    paintMoved(shape, colour, colour ^ 0x00FFFFFFu);
+  }
+}
+
 int FixedSecond() { return 37; }
 
 // Whole batches, two in a row, with the renderer's own state carried from one to the next.

@@ -221,7 +221,15 @@ void HeadlessWindow::SetCaption(std::string_view control, std::string_view capti
   }
 }
 
-RasterSurface* HeadlessWindow::PictureSurface(std::string_view control) {
+ShownSurface::ShownSurface(int width, int height)
+    : RasterSurface(width, height), shown_(Pixels().size(), 0) {}
+
+void ShownSurface::Present() {
+  shown_.assign(Pixels().begin(), Pixels().end());
+  ++presents_;
+}
+
+ShownSurface* HeadlessWindow::PictureSurface(std::string_view control) {
   Control* c = Find(control);
   if (c == nullptr || c->kind != ControlKind::PictureBox) return nullptr;
   const int width = SurfaceSide(c->rect.width, screen_.twipsPerPixelX);
@@ -230,12 +238,12 @@ RasterSurface* HeadlessWindow::PictureSurface(std::string_view control) {
     return c->surface.get();
   }
   if (c->surface) retiredSurfaces_.push_back(std::move(c->surface));
-  c->surface = std::make_unique<RasterSurface>(width, height);
+  c->surface = std::make_unique<ShownSurface>(width, height);
   return c->surface.get();
 }
 
 DrawingSurface& HeadlessWindow::Surface(std::string_view control) {
-  RasterSurface* surface = PictureSurface(control);
+  ShownSurface* surface = PictureSurface(control);
   return surface ? *surface : noSurface_;
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,20 @@
 namespace kaleidra {
 
 class HeadlessForms;
+
+// A picture box's software surface and what the screen would show of it: the pixels as they
+// were at the last Present, black before the first.
+class ShownSurface final : public RasterSurface {
+ public:
+  ShownSurface(int width, int height);
+  void Present() override;
+  std::span<const std::uint32_t> Shown() const { return shown_; }
+  int Presents() const { return presents_; }
+
+ private:
+  std::vector<std::uint32_t> shown_;
+  int presents_ = 0;
+};
 
 // The window style a new window of ours reports (WindowStyle), from its layout.
 std::uint32_t InitialWindowStyle(const WindowLayout& layout);
@@ -81,7 +96,7 @@ class HeadlessWindow final : public Window {
   // The control with the keyboard focus, or "".
   const std::string& Focus() const { return focus_; }
   // The picture box's surface as Surface() gives it; nullptr for any other name.
-  RasterSurface* PictureSurface(std::string_view control);
+  ShownSurface* PictureSurface(std::string_view control);
 
   // Backend side ------------------------------------------------------------------------------
   WindowEvents& Events() { return events_; }
@@ -122,7 +137,7 @@ class HeadlessWindow final : public Window {
     std::string caption;
     int interval = 0;
     std::int64_t due = 0;  // timers: backend time of the next event
-    std::unique_ptr<RasterSurface> surface;
+    std::unique_ptr<ShownSurface> surface;
   };
 
   Control* Find(std::string_view control);
@@ -150,7 +165,7 @@ class HeadlessWindow final : public Window {
   std::string focus_;
   std::vector<Control> controls_;
   // Surfaces replaced by a resize stay alive with the window: a caller may still hold one.
-  std::vector<std::unique_ptr<RasterSurface>> retiredSurfaces_;
+  std::vector<std::unique_ptr<ShownSurface>> retiredSurfaces_;
   RasterSurface noSurface_{0, 0};
 };
 

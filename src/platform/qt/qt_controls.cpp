@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <limits>
 
 #include "platform/qt/qt_look.h"
+#include "platform/raster/stretch.h"
 
 namespace kaleidra {
 namespace {
@@ -31,16 +33,23 @@ void ApplyColours(const ControlLayout& layout, QWidget& widget) {
 }
 
 QWidget* CreateImage(const ControlLayout& layout, QWidget* parent) {
-  auto* image = new QLabel(parent);
-  image->setPixmap(StoredPicture(layout.picture));
-  image->setScaledContents(layout.stretch);
-  image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (layout.border) image->setFrameStyle(QFrame::Box | QFrame::Plain);
-  return image;
+  QFrame* frame = nullptr;
+  if (layout.stretch) {
+    frame = new StretchedImageWidget(StoredPicture(layout.picture), parent);
+  } else {
+    auto* image = new QLabel(parent);
+    image->setPixmap(StoredPicture(layout.picture));
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    frame = image;
+  }
+  if (layout.border) frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+  return frame;
 }
 
 QWidget* CreateTextBox(const ControlLayout& layout, QWidget* parent) {
   auto* box = new QLineEdit(Utf8(layout.caption), parent);
+  // The program's text boxes have no length limit; Qt's default would cut at 32767.
+  box->setMaxLength(std::numeric_limits<int>::max());
   if (layout.masked) box->setEchoMode(QLineEdit::Password);
   return box;
 }
@@ -95,6 +104,27 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
   }
 }
 
+StretchedImageWidget::StretchedImageWidget(const QPixmap& picture, QWidget* parent)
+    : QFrame(parent), picture_(picture.toImage().convertToFormat(QImage::Format_RGB32)) {}
+
+void StretchedImageWidget::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  const QRect area = contentsRect();
+  if (area.isEmpty()) return;
+  if (stretched_.size() != area.size()) {
+    // The same pick of pixels as every other stretch of the program's pictures.
+    const std::span<const std::uint32_t> source(
+        reinterpret_cast<const std::uint32_t*>(picture_.constBits()),
+        static_cast<std::size_t>(picture_.width()) * static_cast<std::size_t>(picture_.height()));
+    const std::vector<std::uint32_t> pixels =
+        StretchNearest(source, picture_.width(), picture_.height(), area.width(), area.height());
+    stretched_ = QImage(reinterpret_cast<const uchar*>(pixels.data()), area.width(), area.height(),
+                        area.width() * 4, QImage::Format_RGB32)
+                     .copy();
+  }
+  QPainter(this).drawImage(area.topLeft(), stretched_);
+}
+
 void CheckBoxWidget::nextCheckState() {
   setTristate(false);
   setChecked(checkState() == Qt::Unchecked);
@@ -118,16 +148,6 @@ void WidgetSurface::FitToBox() {
 
 void WidgetSurface::Repaint() {
   if (box_) box_->update();
-}
-
-void WidgetSurface::Clear() {
-  raster_->Clear();
-  Repaint();
-}
-
-void WidgetSurface::Polygon(const Point (&points)[6]) {
-  raster_->Polygon(points);
-  Repaint();
 }
 
 QWidget* CreateControlWidget(const ControlLayout& layout, QWidget* parent) {

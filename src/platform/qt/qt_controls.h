@@ -2,6 +2,8 @@
 // The widgets the layouts' controls become, and the drawing surface a picture box shows.
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QImage>
 #include <QPointer>
 #include <QRadioButton>
 #include <QWidget>
@@ -30,6 +32,20 @@ class PictureBoxWidget : public QWidget {
   const RasterSurface* surface_ = nullptr;
 };
 
+// An image that stretches its picture to its own size by nearest pixel, as Windows does: never
+// smoothed, so that no colour appears that the picture does not have.
+class StretchedImageWidget : public QFrame {
+ public:
+  StretchedImageWidget(const QPixmap& picture, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+  QImage stretched_;  // the picture at the size it was last shown
+};
+
 // A check box that the program may set grey (value 2); a user's click only ever ticks or clears.
 // As on Windows, a click anywhere on the control counts, not only on its box and text.
 class CheckBoxWidget : public QCheckBox {
@@ -50,8 +66,8 @@ class OptionButtonWidget : public QRadioButton {
 };
 
 // The drawing surface of a picture box: the software surface, sized to the box in pixels, and a
-// repaint of the box after every change. The box is painted when events next run. The surface
-// may outlive its box (a window's widgets go before the window's own record of them).
+// repaint of the box when the painting is presented. The box is painted when events next run. The
+// surface may outlive its box (a window's widgets go before the window's own record of them).
 class WidgetSurface : public DrawingSurface {
  public:
   explicit WidgetSurface(PictureBoxWidget& box);
@@ -61,12 +77,13 @@ class WidgetSurface : public DrawingSurface {
 
   int Width() const override { return raster_->Width(); }
   int Height() const override { return raster_->Height(); }
-  void Clear() override;
+  void Clear() override { raster_->Clear(); }
   void SetForeColour(Colour colour) override { raster_->SetForeColour(colour); }
   Brush CreateSolidBrush(Colour colour) override { return raster_->CreateSolidBrush(colour); }
   Brush SelectObject(Brush brush) override { return raster_->SelectObject(brush); }
-  void Polygon(const Point (&points)[6]) override;
+  void Polygon(const Point (&points)[6]) override { raster_->Polygon(points); }
   void DeleteObject(Brush brush) override { raster_->DeleteObject(brush); }
+  void Present() override { Repaint(); }
 
   const RasterSurface& Raster() const { return *raster_; }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 #include <algorithm>
 
 namespace kaleidra {
@@ -61,14 +62,13 @@ int VirtualKeyCode(const QKeyEvent& key) {
   }
 }
 
-// The character a key produces (Enter 13, Esc 27, Backspace 8, Ctrl+A 1), or 0 for none.
+// The character a key produces on Windows (Enter 13, Esc 27, Backspace 8, Ctrl+A 1), or 0 for a
+// key that raises no key press there, whatever text X11 puts with it.
 int CharacterOf(const QKeyEvent& key) {
-  // Ctrl with a letter is a control character, whatever text the platform put with it.
-  if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
-    return 1 + (key.key() - Qt::Key_A);
-  }
-  const QString text = key.text();
-  if (!text.isEmpty()) return text.at(0).unicode();
+  // Alt with a key is a menu shortcut (a system character), never a typed one.
+  if (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return 0;
+  const bool ctrl = key.modifiers() & Qt::ControlModifier;
+  if (ctrl && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) return 1 + (key.key() - Qt::Key_A);
   switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -77,9 +77,18 @@ int CharacterOf(const QKeyEvent& key) {
       return 27;
     case Qt::Key_Backspace:
       return 8;
-    default:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      // Tab moves the focus between controls and types nothing.
       return 0;
+    default:
+      break;
   }
+  const QString text = key.text();
+  if (ctrl || text.isEmpty()) return 0;
+  // Delete's 0x7F and the other control codes come from no key on Windows.
+  const char16_t first = text.at(0).unicode();
+  return first < 0x20 || first == 0x7F ? 0 : first;
 }
 
 }  // namespace
@@ -91,7 +100,11 @@ QtForms::~QtForms() { Shutdown(); }
 void QtForms::Shutdown() {
   if (qApp != nullptr) qApp->removeEventFilter(this);
   windows_.clear();
+  // A retired widget not yet deleted goes now, and its destroyed signal erases from retired_:
+  // never while retired_ itself is being cleared.
+  std::vector<std::unique_ptr<QtWindow>> retired = std::move(retired_);
   retired_.clear();
+  retired.clear();
 }
 
 Window& QtForms::Load(const WindowLayout& layout, WindowEvents& events) {
@@ -118,8 +131,12 @@ bool QtForms::ScreenHeld() const {
 
 QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   for (const auto& window : windows_) {
-    if (window->Widget() != nullptr &&
-        static_cast<NativeWindow>(window->Widget()->winId()) == handle) {
+    QWidget* widget = window->Widget();
+    if (widget == nullptr) continue;
+    // A handle taken before Qt replaced the native window still names the window.
+    const QWindow* native = widget->windowHandle();
+    if (static_cast<NativeWindow>(widget->winId()) == handle ||
+        (native != nullptr && static_cast<NativeWindow>(native->winId()) == handle)) {
       return window.get();
     }
   }

@@ -10,6 +10,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/qt_window.h"
+#include "platform/qt/x11_frames.h"
 
 namespace kaleidra {
 
@@ -46,6 +47,9 @@ class QtForms : public Forms, private QObject {
   std::vector<std::unique_ptr<QtWindow>> retired_;
   std::vector<std::string> unloading_;
   std::string active_;
+  FrameExtentsWatch frames_{[this](std::uint32_t window) {
+    if (QtWindow* changed = FindByHandle(window)) changed->FrameExtentsChanged();
+  }};
 };
 
 }  // namespace kaleidra

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <cmath>
 
 namespace kaleidra {
@@ -55,7 +58,18 @@ QPixmap FromResource(const char* path, int width, int height) {
 
 }  // namespace
 
+// Every text of the program is Japanese, whatever the user's locale: so are Qt's own windows (the
+// colour picker) and buttons (the message box), from Debian's translation of Qt.
+void InstallJapaneseTranslation(QApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    app.installTranslator(translator);
+  }
+}
+
 void InstallLook(QApplication& app) {
+  InstallJapaneseTranslation(app);
   for (const Substitution& s : kSubstitutions) {
     QFont::insertSubstitution(QString::fromUtf8(s.windowsName), QString::fromUtf8(s.ipaName));
   }

@@ -14,7 +14,8 @@ class QFont;
 
 namespace kaleidra {
 
-// Font substitutions, the application font and the style. Call once, after QApplication.
+// Font substitutions, the application font, the style and Qt's Japanese texts. Call once, after
+// QApplication.
 void InstallLook(QApplication& app);
 
 QFont FontOf(const Font& font);

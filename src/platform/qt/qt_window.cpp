@@ -14,6 +14,7 @@
 
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
+#include "platform/qt/x11_frames.h"
 
 namespace kaleidra {
 namespace {
@@ -31,11 +32,44 @@ Qt::WindowFlags FlagsOf(const WindowLayout& layout, bool aboveHeldScreen) {
     flags |= Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint;
   }
   if (layout.border == Border::None) return flags | Qt::FramelessWindowHint;
+  // Without a minimise or a maximise button a window is a dialog, which window managers frame so.
+  if (layout.showInTaskbar && !layout.minButton && !layout.maxButton) flags = Qt::Dialog;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (layout.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (layout.controlBox && layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (layout.controlBox && layout.maxButton) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
+}
+
+// What the frame offers, as the layout says: Windows' caption buttons and border as Motif
+// functions and decorations.
+MotifHints MotifHintsOf(const WindowLayout& layout) {
+  enum : std::uint32_t { kResize = 2, kMove = 4, kMinimise = 8, kMaximise = 16, kClose = 32 };
+  enum : std::uint32_t {
+    kBorder = 2,
+    kResizeHandles = 4,
+    kTitle = 8,
+    kMenu = 16,
+    kMinimiseButton = 32,
+    kMaximiseButton = 64
+  };
+  MotifHints hints{kMove, kBorder | kTitle};
+  if (layout.border == Border::Sizable) {
+    hints.functions |= kResize;
+    hints.decorations |= kResizeHandles;
+  }
+  if (!layout.controlBox) return hints;
+  hints.functions |= kClose;
+  hints.decorations |= kMenu;
+  if (layout.minButton) {
+    hints.functions |= kMinimise;
+    hints.decorations |= kMinimiseButton;
+  }
+  if (layout.maxButton) {
+    hints.functions |= kMaximise;
+    hints.decorations |= kMaximiseButton;
+  }
+  return hints;
 }
 
 }  // namespace
@@ -63,6 +97,62 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   ApplyWindowLook();
   BuildControls();
   ChainTabOrder();
+  // Past the window manager nothing frames the window.
+  if (layout.border != Border::None && !aboveHeldScreen_) AskForFrame();
+}
+
+// Before the window is mapped, so that the program places it by its outer edges from the start.
+void QtWindow::AskForFrame() {
+  SetMotifHints(*widget_, MotifHintsOf(layout_));
+  if (const std::optional<QMargins> extents = RequestFrameExtents(*widget_)) {
+    frame_ = *extents;
+  }
+}
+
+void QtWindow::FrameExtentsChanged() {
+  if (widget_ == nullptr) return;
+  const std::optional<QMargins> extents = FrameExtents(*widget_);
+  if (!extents || extents == frame_) return;
+  const bool late = !frame_.has_value();
+  frame_ = extents;
+  // Placed while the frame was unknown: its corner goes where the program put the window.
+  if (late && placedAt_) PlaceFrameCorner();
+}
+
+// As Windows places a window: by the frame's top-left corner. Once the frame is known the client
+// area goes just inside it, which the window manager keeps exactly (static gravity).
+void QtWindow::PlaceFrameCorner() {
+  if (frame_) {
+    widget_->setGeometry(
+        QRect(*placedAt_ + QPoint(frame_->left(), frame_->top()), widget_->size()));
+  } else {
+    widget_->move(*placedAt_);
+  }
+}
+
+void QtWindow::StayOnTop() {
+  // Told to the window system without recreating the window, so its id stays the same.
+  widget_->overrideWindowFlags(widget_->windowFlags() | Qt::WindowStaysOnTopHint);
+  if (QWindow* handle = widget_->windowHandle()) {
+    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+  }
+  if (!widget_->isVisible()) {
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    widget_->show();
+    widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  widget_->raise();
+  KeepFrameHints();
+}
+
+// Qt writes its own frame hints again when it shows a window whose flags have changed.
+void QtWindow::KeepFrameHints() {
+  if (layout_.border != Border::None) SetMotifHints(*widget_, MotifHintsOf(layout_));
+}
+
+QSize QtWindow::FrameSize() const {
+  if (frame_) return {frame_->left() + frame_->right(), frame_->top() + frame_->bottom()};
+  return widget_->frameGeometry().size() - widget_->size();
 }
 
 QtWindow::~QtWindow() {
@@ -109,10 +199,9 @@ void QtWindow::BuildControls() {
       QWidget* parent = container != nullptr ? container->widget : widget_;
       built.widget = CreateControlWidget(control, parent);
       built.widget->installEventFilter(this);
-      // An image that does not stretch its picture takes the picture's size, as a sized box does.
-      const bool ownSize =
-          control.autoSize || (control.kind == ControlKind::Image && !control.stretch);
-      Place(built.widget, control.rect, ownSize);
+      // Each move counts once, where it was first sent; the window behind never sees it again.
+      built.widget->setAttribute(Qt::WA_NoMousePropagation);
+      Place(built.widget, control.rect, control.autoSize || TakesPictureSize(control));
     }
     controls_.push_back(std::move(built));
     ConnectClicks(controls_.back());
@@ -189,7 +278,11 @@ std::string_view QtWindow::ControlNameOf(QObject* object) const {
 }
 
 NativeWindow QtWindow::Handle() const {
-  return widget_ != nullptr ? static_cast<NativeWindow>(widget_->winId()) : 0;
+  if (widget_ == nullptr) return 0;
+  // Showing a window whose flags changed while it was hidden gives it a new native window, which
+  // the widget's own id does not follow.
+  const QWindow* native = widget_->windowHandle();
+  return static_cast<NativeWindow>(native != nullptr ? native->winId() : widget_->winId());
 }
 
 void QtWindow::Show() {
@@ -201,6 +294,7 @@ void QtWindow::Show() {
   }
   widget_->show();
   widget_->raise();
+  KeepFrameHints();
   if (screenLock_) screenLock_->Shown();
   FocusFirstControl();
   // A window inside another program's window (a preview) leaves that program the keyboard.
@@ -229,7 +323,10 @@ bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible
 
 TwipsRect QtWindow::Geometry() const {
   if (widget_ == nullptr) return {};
-  const QRect outer = widget_->frameGeometry();
+  const QPoint corner = frame_
+                            ? widget_->geometry().topLeft() - QPoint(frame_->left(), frame_->top())
+                            : widget_->frameGeometry().topLeft();
+  const QRect outer(corner, widget_->size() + FrameSize());
   return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_, outer.width() * twipsPerPixelX_,
           outer.height() * twipsPerPixelY_};
 }
@@ -242,18 +339,17 @@ void QtWindow::SetGeometry(const TwipsRect& rect) {
         TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_),
         TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)));
   }
-  // The frame around the client area is known only once the window manager has framed it.
-  const QSize frame = widget_->frameGeometry().size() - widget_->size();
   const QSize client = QSize(TwipsToPixels(rect.width, twipsPerPixelX_),
                              TwipsToPixels(rect.height, twipsPerPixelY_)) -
-                       frame;
-  widget_->move(TwipsToPixels(rect.left, twipsPerPixelX_),
-                TwipsToPixels(rect.top, twipsPerPixelY_));
+                       FrameSize();
+  placedAt_ =
+      QPoint(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
   if (layout_.border == Border::Sizable) {
     widget_->resize(client.expandedTo(QSize(0, 0)));
   } else {
     widget_->setFixedSize(client.expandedTo(QSize(0, 0)));
   }
+  PlaceFrameCorner();
 }
 
 void QtWindow::SetMousePointer(MousePointer pointer) {
@@ -413,19 +509,37 @@ void QtWindow::DeliverKey(QWidget* receiver, int character, int keyCode) {
   if (character != 0 && !retired_) events_.KeyPress(character);
 }
 
+// Windows sends a move to the window under the pointer, button held or not, where Qt sends
+// it to the widget that took the press; and only picture boxes and images among the controls
+// raise it, while labels and frames let it through to what lies behind them.
+void QtWindow::DeliverMove(const QPointF& global) {
+  const QPoint inWindow = widget_->mapFromGlobal(global).toPoint();
+  // Over another window: not this window's move.
+  if (!widget_->rect().contains(inWindow)) return;
+  QWidget* receiver = widget_;
+  std::string_view control;
+  for (QWidget* w = widget_->childAt(inWindow); w != nullptr && w != widget_;
+       w = w->parentWidget()) {
+    const Control* c = Find(ControlNameOf(w));
+    if (c == nullptr) continue;
+    const ControlKind kind = c->layout->kind;
+    if (kind == ControlKind::Label || kind == ControlKind::Frame) continue;
+    if (kind != ControlKind::PictureBox && kind != ControlKind::Image) return;
+    receiver = w;
+    control = c->layout->name;
+    break;
+  }
+  const QPointF at = receiver->mapFromGlobal(global);
+  events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (retired_) return false;
   switch (event->type()) {
-    case QEvent::MouseMove: {
-      auto* move = static_cast<QMouseEvent*>(event);
-      const std::string_view control =
-          watched == widget_ ? std::string_view() : ControlNameOf(watched);
-      const QPointF at = move->position();
-      events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
-      // A move belongs to the control under the pointer alone, not to the window behind it;
-      // with a button down the control needs it itself (a drag, a press held).
-      return watched != widget_ && move->buttons() == Qt::NoButton;
-    }
+    case QEvent::MouseMove:
+      // The widget under the pointer may need the move itself (a drag in a text box).
+      DeliverMove(static_cast<QMouseEvent*>(event)->globalPosition());
+      return false;
     case QEvent::Close:
       if (watched != widget_) return false;
       event->ignore();

@@ -2,11 +2,13 @@
 // One loaded window made from its layout: a top-level widget with its controls at absolute
 // positions converted from twips, its timers, and the events it raises into the portable handlers.
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,11 @@ class QtWindow : public Window, private QObject {
 
   // A key or a mouse move that Qt delivered to one of this window's widgets.
   void DeliverKey(QWidget* receiver, int character, int keyCode);
+  void DeliverMove(const QPointF& global);
+  // The window manager's frame around the window was set or changed.
+  void FrameExtentsChanged();
+  // Above every window that is not topmost from now on; shown without being activated.
+  void StayOnTop();
 
  private:
   struct Control {
@@ -75,6 +82,10 @@ class QtWindow : public Window, private QObject {
   void FocusFirstControl();
   void TakeKeyboard();
   void ApplyWindowLook();
+  void AskForFrame();
+  void PlaceFrameCorner();
+  void KeepFrameHints();
+  QSize FrameSize() const;
   void Place(QWidget* widget, const TwipsRect& rect, bool autoSize);
   const Control* Find(std::string_view name) const;
   Control* Find(std::string_view name);
@@ -88,6 +99,9 @@ class QtWindow : public Window, private QObject {
   std::unique_ptr<ScreenLock> screenLock_;
   bool aboveHeldScreen_ = false;
   bool retired_ = false;
+  // The window manager's frame (left, top, right, bottom), once it has said.
+  std::optional<QMargins> frame_;
+  std::optional<QPoint> placedAt_;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
 };

@@ -131,19 +131,7 @@ void QtWindowSystem::TakeServerEvents() {
 
 void QtWindowSystem::MakeTopmost(NativeWindow window) {
   QtWindow* ours = forms_.FindByHandle(window);
-  if (ours == nullptr || ours->Widget() == nullptr) return;
-  QWidget* widget = ours->Widget();
-  // Told to the window system without recreating the window, so its id stays the same.
-  widget->overrideWindowFlags(widget->windowFlags() | Qt::WindowStaysOnTopHint);
-  if (QWindow* handle = widget->windowHandle()) {
-    handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
-  }
-  if (!widget->isVisible()) {
-    widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    widget->show();
-    widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
-  }
-  widget->raise();
+  if (ours != nullptr && ours->Widget() != nullptr) ours->StayOnTop();
 }
 
 ScreenMetrics QtWindowSystem::Screen() { return QtScreen(); }

@@ -49,22 +49,11 @@ class ExactRatio {
   std::int64_t Remainder() const { return remainder_; }
   std::int64_t Denominator() const { return den_; }
 
-  // Whether the remainder carried, that is the quotient grew by one more than StepQuotient().
-  bool Step() {
-    quotient_ += stepQuotient_;
-    remainder_ += stepRemainder_;
-    if (remainder_ < den_) return false;
-    remainder_ -= den_;
-    ++quotient_;
-    return true;
-  }
-  std::int64_t StepQuotient() const { return stepQuotient_; }
-
-  // The same without a branch, for walks whose carries follow no pattern a predictor learns.
+  // One step on, without a branch, as the carries follow no pattern a predictor learns.
   // Taken as unsigned, r + step - den wraps round to a huge number exactly when it is negative,
   // so the smaller of it and r + step is the new remainder; both come straight from r, which
   // keeps a step short.
-  void StepWithoutBranch() {
+  void Step() {
     const std::uint64_t next = static_cast<std::uint64_t>(remainder_ + stepRemainder_);
     const std::uint64_t wrapped = static_cast<std::uint64_t>(remainder_ - (den_ - stepRemainder_));
     quotient_ += stepQuotient_ + (next >= static_cast<std::uint64_t>(den_) ? 1 : 0);

@@ -66,4 +66,21 @@ struct PixelGrid {
   }
 };
 
+// A small polygon's pixels as bits, one 64-bit word a row, bit x for column x. Columns stop at
+// kColumns so that a row's last run always ends inside its word. Nothing is clipped: the points
+// painted into it must lie inside.
+struct BitRows {
+  static constexpr int kColumns = 63;
+  std::uint64_t* rows = nullptr;
+  int height = 0;
+  // An outline walk's pixel index is y * width + x, which makes it the bit's index.
+  static constexpr int width = 64;
+
+  // Bits [x0, x1) of row y; x0 <= x1 <= kColumns.
+  void FillRow(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    rows[y] |= (~std::uint64_t{0} << x0) & ~(~std::uint64_t{0} << x1);
+  }
+  void Plot(std::int64_t index) const { rows[index >> 6] |= std::uint64_t{1} << (index & 63); }
+};
+
 }  // namespace kaleidra::raster

@@ -79,7 +79,7 @@ void FillBand(const PixelGrid& grid, Edge* const* active, std::int64_t y0, std::
     std::int64_t x[kCount];
     Unrolled<kCount>([&](auto i) {
       x[i] = walks[i].Quotient();
-      walks[i].StepWithoutBranch();
+      walks[i].Step();
     });
     Sort(x);
     Unrolled<kCount / 2>([&](auto i) { bitmap.FillRow(y, x[2 * i], x[2 * i + 1], pixel); });
@@ -139,6 +139,26 @@ void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t 
       FillBand<4>(grid, active, y0, y1, pixel);
     } else if (count == 6) {
       FillBand<6>(grid, active, y0, y1, pixel);
+    }
+  }
+}
+
+// Under the alternate rule a row's spans [x0, x1), [x2, x3), ... of the sorted crossings are the
+// exclusive or of the masks "column >= crossing", one per crossing, in any order: no sort and
+// no span ends to pair up. The bits past the last crossing cancel, as a row has an even number.
+void FillPolygon(const BitRows& rows, const Point (&points)[6]) {
+  const BitRows target = rows;
+  for (int i = 0; i < kCorners; ++i) {
+    const Point a = points[i == 0 ? kCorners - 1 : i - 1];
+    const Point b = points[i];
+    if (a.y == b.y) continue;
+    const Point top = a.y < b.y ? a : b;
+    const Point bottom = a.y < b.y ? b : a;
+    const std::int64_t height = bottom.y - top.y;
+    ExactRatio crossing(bottom.x - top.x, height, 0, height - 1, top.x);
+    for (std::int64_t y = top.y; y < bottom.y; ++y) {
+      target.rows[y] ^= ~std::uint64_t{0} << crossing.Quotient();
+      crossing.Step();
     }
   }
 }

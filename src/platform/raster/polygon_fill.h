@@ -10,5 +10,7 @@
 namespace kaleidra::raster {
 
 void FillPolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t pixel);
+// The same pixels as bits; every point must lie inside the rows.
+void FillPolygon(const BitRows& rows, const Point (&points)[6]);
 
 }  // namespace kaleidra::raster

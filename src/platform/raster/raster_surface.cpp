@@ -56,7 +56,14 @@ void RasterSurface::DeleteObject(Brush brush) {
 
 void RasterSurface::Polygon(const Point (&points)[6]) {
   const raster::PixelGrid grid{pixels_.data(), width_, height_};
-  if (selected_ != 0) raster::FillPolygon(grid, points, DibPixel(brushes_[selected_ - 1].colour));
+  const bool fills = selected_ != 0;
+  const std::uint32_t brushPixel = fills ? DibPixel(brushes_[selected_ - 1].colour) : 0;
+  if (const raster::ShapeRuns* runs =
+          shapes_.RunsOf(points, fills, fills && brushPixel == penPixel_)) {
+    runs->Paint(grid, points[0], brushPixel, penPixel_);
+    return;
+  }
+  if (fills) raster::FillPolygon(grid, points, brushPixel);
   raster::OutlinePolygon(grid, points, penPixel_);
 }
 

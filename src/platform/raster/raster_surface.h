@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/drawing_surface.h"
+#include "platform/raster/shape_runs.h"
 #include "platform/types.h"
 
 namespace kaleidra {
@@ -59,6 +60,8 @@ class RasterSurface : public DrawingSurface {
   std::uint32_t penPixel_ = DibPixel(kBlack);
   std::array<BrushSlot, kBrushSlots> brushes_ = {};
   Brush selected_ = 0;
+  // Chips paint the same shapes again moved: their runs are kept.
+  raster::ShapeCache shapes_{width_};
 };
 
 }  // namespace kaleidra

@@ -7,11 +7,26 @@
 namespace kaleidra::raster {
 namespace {
 
+// A bitmap's pixels set in one colour by their index.
+struct InkedPixels {
+  std::uint32_t* pixels;
+  std::uint32_t pixel;
+  int width;
+  int height;
+  void Plot(std::int64_t index) const { pixels[index] = pixel; }
+};
+
+InkedPixels Inked(const PixelGrid& grid, std::uint32_t pixel) {
+  return {grid.pixels, pixel, grid.width, grid.height};
+}
+
 // One segment's pixels. With kClip false every pixel must lie inside the bitmap, which holds when
 // both ends do: the major coordinate runs between the ends' and the minor one, the nearest pixel
-// to a point of the line, stays between theirs. Then nothing is checked per pixel.
-template <bool kClip>
-void Walk(const PixelGrid& grid, Point from, Point to, std::uint32_t pixel) {
+// to a point of the line, stays between theirs. Then nothing is checked per pixel. Target has
+// width (also the index step of a row), height and Plot(index).
+template <bool kClip, typename Target>
+void Walk(const Target& target, Point from, Point to) {
+  const Target grid = target;
   const std::int64_t dx = std::int64_t{to.x} - from.x;
   const std::int64_t dy = std::int64_t{to.y} - from.y;
   if (dx == 0 && dy == 0) return;
@@ -48,18 +63,17 @@ void Walk(const PixelGrid& grid, Point from, Point to, std::uint32_t pixel) {
   // Nearest to step * minorDelta / length, an exact half rounding down: with r the remainder of
   // step * minorDelta, one more exactly when 2r > length, that is r + (length - 1) / 2 >= length.
   ExactRatio minorAt(minorDelta, length, firstStep, (length - 1) / 2, minorStart);
-  // The pixel's index follows the walk: one major pixel and the quotient's steps along the minor
-  // axis, so that a step adds instead of multiplying.
-  std::int64_t index =
-      (majorStart + direction * firstStep) * majorUnit + minorAt.Quotient() * minorUnit;
-  const std::int64_t stride = direction * majorUnit + minorAt.StepQuotient() * minorUnit;
+  // The minor coordinate's carries follow no pattern a predictor learns, so the walk steps
+  // without a branch and the pixel's index is formed afresh from it.
+  std::int64_t majorIndex = (majorStart + direction * firstStep) * majorUnit;
+  const std::int64_t majorStride = direction * majorUnit;
   for (std::int64_t step = firstStep; step < endStep; ++step) {
-    if (!kClip ||
-        static_cast<std::uint64_t>(minorAt.Quotient()) < static_cast<std::uint64_t>(minorSize)) {
-      grid.pixels[index] = pixel;
+    const std::int64_t minor = minorAt.Quotient();
+    if (!kClip || static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorSize)) {
+      grid.Plot(majorIndex + minor * minorUnit);
     }
-    index += stride;
-    if (minorAt.Step()) index += minorUnit;
+    majorIndex += majorStride;
+    minorAt.Step();
   }
 }
 
@@ -71,9 +85,9 @@ bool Inside(const PixelGrid& grid, Point point) {
 
 void DrawSegment(const PixelGrid& grid, Point from, Point to, std::uint32_t pixel) {
   if (Inside(grid, from) && Inside(grid, to)) {
-    Walk<false>(grid, from, to, pixel);
+    Walk<false>(Inked(grid, pixel), from, to);
   } else {
-    Walk<true>(grid, from, to, pixel);
+    Walk<true>(Inked(grid, pixel), from, to);
   }
 }
 
@@ -87,11 +101,15 @@ void OutlinePolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32
   for (int i = 0; i < 6; ++i) {
     const Point from = points[i == 0 ? 5 : i - 1];
     if (inside) {
-      Walk<false>(grid, from, points[i], pixel);
+      Walk<false>(Inked(grid, pixel), from, points[i]);
     } else {
-      Walk<true>(grid, from, points[i], pixel);
+      Walk<true>(Inked(grid, pixel), from, points[i]);
     }
   }
+}
+
+void OutlinePolygon(const BitRows& rows, const Point (&points)[6]) {
+  for (int i = 0; i < 6; ++i) Walk<false>(rows, points[i == 0 ? 5 : i - 1], points[i]);
 }
 
 }  // namespace kaleidra::raster

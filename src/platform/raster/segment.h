@@ -14,5 +14,7 @@ void DrawSegment(const PixelGrid& grid, Point from, Point to, std::uint32_t pixe
 
 // The closed outline: P0-P1, ..., P4-P5, then P5-P0.
 void OutlinePolygon(const PixelGrid& grid, const Point (&points)[6], std::uint32_t pixel);
+// The same pixels as bits; every point must lie inside the rows.
+void OutlinePolygon(const BitRows& rows, const Point (&points)[6]);
 
 }  // namespace kaleidra::raster

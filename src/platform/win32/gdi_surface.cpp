@@ -55,7 +55,6 @@ void GdiSurface::Resize(int width, int height) {
 void GdiSurface::Clear() {
   const RECT all = {0, 0, width_, height_};
   FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  Changed();
 }
 
 void GdiSurface::SetForeColour(Colour colour) {
@@ -77,7 +76,6 @@ void GdiSurface::Polygon(const Point (&points)[6]) {
   POINT native[6];
   for (int i = 0; i < 6; ++i) native[i] = {points[i].x, points[i].y};
   ::Polygon(dc_, native, 6);
-  Changed();
 }
 
 void GdiSurface::DeleteObject(Brush brush) { ::DeleteObject(reinterpret_cast<HGDIOBJ>(brush)); }
@@ -88,8 +86,8 @@ std::span<const std::uint32_t> GdiSurface::Pixels() const {
   return {bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)};
 }
 
-void GdiSurface::Changed() {
-  if (changed_) changed_();
+void GdiSurface::Present() {
+  if (present_) present_();
 }
 
 }  // namespace kaleidra::win32

@@ -27,18 +27,17 @@ class GdiSurface final : public DrawingSurface {
   Brush SelectObject(Brush brush) override;
   void Polygon(const Point (&points)[6]) override;
   void DeleteObject(Brush brush) override;
+  void Present() override;
 
   // A new, black bitmap of that size; pen and brush stay selected.
   void Resize(int width, int height);
-  // Called after every operation that changes pixels (the owning window repaints).
-  void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+  // Called when the painting so far is to be shown (the owning window repaints).
+  void OnPresent(std::function<void()> present) { present_ = std::move(present); }
   HDC Dc() const { return dc_; }
   // 0x00RRGGBB, row by row from the top.
   std::span<const std::uint32_t> Pixels() const;
 
  private:
-  void Changed();
-
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ initialBitmap_ = nullptr;
@@ -47,7 +46,7 @@ class GdiSurface final : public DrawingSurface {
   std::uint32_t* bits_ = nullptr;
   int width_ = 0;
   int height_ = 0;
-  std::function<void()> changed_;
+  std::function<void()> present_;
 };
 
 }  // namespace kaleidra::win32

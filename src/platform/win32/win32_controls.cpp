@@ -107,10 +107,9 @@ void Win32Window::CreateControl(Control& control) {
   }
   // Themed buttons ignore the text colour; a coloured caption needs the classic look.
   if (layout.foreColour) SetWindowTheme(control.hwnd, L"", L"");
-  if (layout.kind == ControlKind::PictureBox && layout.autoSize &&
-      layout.picture == Picture::Black54x37) {
-    control.rect.width = 54 * twipsX_;
-    control.rect.height = 37 * twipsY_;
+  if (TakesPictureSize(layout)) {
+    control.rect.width = SizeOf(layout.picture).width * twipsX_;
+    control.rect.height = SizeOf(layout.picture).height * twipsY_;
   }
   PlaceControl(control);
   if (control.visible) ShowWindow(control.hwnd, SW_SHOWNA);

@@ -304,7 +304,7 @@ DrawingSurface& Win32Window::Surface(std::string_view name) {
         TwipsToPixels(control->rect.width, twipsX_), TwipsToPixels(control->rect.height, twipsY_),
         control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     HWND target = control->hwnd;
-    control->surface->OnChange([target] { InvalidateRect(target, nullptr, FALSE); });
+    control->surface->OnPresent([target] { InvalidateRect(target, nullptr, FALSE); });
   }
   return *control->surface;
 }

@@ -77,9 +77,12 @@ std::string Win32WindowSystem::ForegroundWindowClass() {
 
 NativeWindow Win32WindowSystem::FindWindowByTitle(std::string_view className,
                                                   std::string_view title) {
+  // FindWindowW would take an empty class as any class: then another program's window with the
+  // same title would pass for a copy of ours.
+  if (className.empty()) return 0;
   const std::wstring wideClass = Widen(className);
   const std::wstring wideTitle = Widen(title);
-  HWND found = FindWindowW(wideClass.empty() ? nullptr : wideClass.c_str(), wideTitle.c_str());
+  HWND found = FindWindowW(wideClass.c_str(), wideTitle.c_str());
   return reinterpret_cast<NativeWindow>(found);
 }
 

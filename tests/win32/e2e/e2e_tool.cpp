@@ -13,6 +13,8 @@
 //                                       leave the topmost band, as another program may
 //   e2e_tool front SECONDS              a window of its own, topmost and in front, that counts
 //                                       its keys; prints them and who is in front at the end
+//   e2e_tool decoy TITLE SECONDS        keeps a hidden window of another class titled TITLE
+//   e2e_tool title CLASS                the title of a visible top-level window of that class
 //   e2e_tool store-access read|all      lets everyone only read, or do anything with, the
 //                                       settings key (it must exist), as a policy might
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
@@ -304,6 +306,34 @@ int Preview(const std::wstring& program) {
   return failures == 0 ? 0 : 1;
 }
 
+// The system's own dialogs (the colour picker) carry a title in the user's language.
+int Title(const std::wstring& className) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, className.c_str(), nullptr))) {
+    if (IsWindowVisible(window)) {
+      Print(TextOf(window));
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// Another program's window that happens to carry one of our titles, never in front.
+int Decoy(const std::wstring& title, int seconds) {
+  HWND window = CreateWindowExW(0, L"STATIC", title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+  if (!window) return 1;
+  Print(L"holding");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  DestroyWindow(window);
+  return 0;
+}
+
 int StoreAccess(const std::wstring& access) {
   const wchar_t* sddl = access == L"read" ? L"D:P(A;;KR;;;WD)" : L"D:P(A;;KA;;;WD)";
   HKEY key = nullptr;
@@ -333,8 +363,11 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 2 && args[0] == L"attack") return Attack(args[1]);
   if (args.size() == 2 && args[0] == L"front") return Front(_wtoi(args[1].c_str()));
   if (args.size() == 2 && args[0] == L"preview") return Preview(args[1]);
+  if (args.size() == 3 && args[0] == L"decoy") return Decoy(args[1], _wtoi(args[2].c_str()));
+  if (args.size() == 2 && args[0] == L"title") return Title(args[1]);
   if (args.size() == 2 && args[0] == L"store-access") return StoreAccess(args[1]);
   Print(
-      L"usage: e2e_tool info|where|close|endsession|preview|screen|attack|front|store-access ...");
+      L"usage: e2e_tool info|where|close|endsession|preview|screen|attack|front|decoy|title|"
+      L"store-access ...");
   return 2;
 }

@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # The single-copy guard: beside another saver's SCREEN in front, /s ends at once; /s /G runs.
+# Another program's window titled 設定 stops nothing.
 # shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 
 store_reset
+"$WINE" "$TOOL" decoy "設定" 8 >/dev/null 2>&1 &
+decoy=$!
+e2e_pids+=("$decoy")
+sleep 1
+start_scr /c
+wait_window "設定" 20 || fail "/c ended beside another program's window titled 設定"
+tool close "設定" >/dev/null
+wait_exit "$started" 10 || fail "the settings dialog did not close"
+wait_exit "$decoy" 15
+pass "another program's window titled 設定 is no copy of ours"
+
 start_scr /s
 first=$started
 wait_window SCREEN 20 || fail "no window SCREEN"

@@ -31,6 +31,19 @@ click "設定" "ﾊﾟｽﾜｰﾄﾞによる保護"
 wait_store PASW_SET 1 || fail "checking ﾊﾟｽﾜｰﾄﾞによる保護 did not store 1"
 pass "the check boxes store 1 and 0"
 
+# The system's colour picker, in the user's language; cancelling it stores the colour it held.
+click "設定" "色設定"
+picker=
+for _ in $(seq 1 40); do
+  picker=$(tool title '#32770') && break
+  sleep 0.25
+done
+[ -n "$picker" ] || fail "色設定 opened no colour picker"
+shot "colour-picker-${LANG:-C}"
+xdotool key Escape
+wait_store SENTAKU_COLORN 16711680 || fail "cancelling the colour picker stored no colour"
+pass "色設定 opens the colour picker ($picker); a cancel stores the colour it held"
+
 click "設定" "#Edit"
 xdotool type --delay 30 "secret"
 click "設定" "登録"

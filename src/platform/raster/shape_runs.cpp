@@ -1,0 +1,131 @@
+#include "platform/raster/shape_runs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "platform/raster/polygon_fill.h"
+#include "platform/raster/segment.h"
+
+namespace kaleidra::raster {
+
+bool ShapeRuns::Fits(const Box& box) {
+  return std::int64_t{box.right} - box.left < kMaxColumns &&
+         std::int64_t{box.bottom} - box.top < kMaxRows;
+}
+
+std::optional<ShapeKey> ShapeRuns::KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
+  // All in registers: offsets stored to an array and read back as wider words would stall.
+  std::uint64_t outside = 0;
+  const auto byte = [&outside](std::int32_t value, std::int32_t origin, int shift) {
+    const std::int64_t offset = std::int64_t{value} - origin;
+    // Nonzero once the offset leaves a signed byte: offset + 128 is then below 0 or above 255.
+    outside |= static_cast<std::uint64_t>(offset + 128) >> 8;
+    return (static_cast<std::uint64_t>(offset) & 0xFF) << shift;
+  };
+  const Point o = points[0];
+  const std::uint64_t low = byte(points[1].x, o.x, 0) | byte(points[1].y, o.y, 8) |
+                            byte(points[2].x, o.x, 16) | byte(points[2].y, o.y, 24) |
+                            byte(points[3].x, o.x, 32) | byte(points[3].y, o.y, 40) |
+                            byte(points[4].x, o.x, 48) | byte(points[4].y, o.y, 56);
+  const std::uint64_t high = byte(points[5].x, o.x, 0) | byte(points[5].y, o.y, 8) |
+                             std::uint64_t{fills} << 16 | std::uint64_t{sameInk} << 24;
+  if (outside != 0) return std::nullopt;
+  return ShapeKey{{low, high}};
+}
+
+void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk,
+                      int stride) {
+  cornerX_ = box.left - points[0].x;
+  cornerY_ = box.top - points[0].y;
+  columns_ = box.right - box.left + 1;
+  rows_ = box.bottom - box.top + 1;
+  Point local[6];
+  for (int i = 0; i < 6; ++i) local[i] = {points[i].x - box.left, points[i].y - box.top};
+
+  std::uint64_t fill[kMaxRows];
+  std::uint64_t outline[kMaxRows];
+  std::fill_n(fill, rows_, 0);
+  std::fill_n(outline, rows_, 0);
+  if (fills) FillPolygon(BitRows{fill, rows_}, local);
+  OutlinePolygon(BitRows{outline, rows_}, local);
+
+  stride_ = stride;
+  runCount_ = 0;
+  for (int row = 0; row < rows_; ++row) {
+    if (sameInk) {
+      AddRuns(fill[row] | outline[row], row, kPen);
+    } else {
+      // The outline is painted over the fill, so the fill's runs leave its pixels out.
+      AddRuns(fill[row] & ~outline[row], row, kFill);
+      AddRuns(outline[row], row, kPen);
+    }
+  }
+}
+
+// Bit 63 is never set, so every run ends at a clear bit inside the word.
+void ShapeRuns::AddRuns(std::uint64_t bits, int row, Ink ink) {
+  while (bits != 0) {
+    const int x0 = std::countr_zero(bits);
+    const int x1 = std::countr_zero(~bits & (~std::uint64_t{0} << x0));
+    runs_[static_cast<std::size_t>(runCount_++)] = {
+        row * stride_ + x0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x0),
+        static_cast<std::uint8_t>(x1 - x0), ink};
+    bits &= ~std::uint64_t{0} << x1;
+  }
+}
+
+void ShapeRuns::Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
+                      std::uint32_t penPixel) const {
+  const std::int64_t left = std::int64_t{first.x} + cornerX_;
+  const std::int64_t top = std::int64_t{first.y} + cornerY_;
+  if (left + columns_ <= 0 || top + rows_ <= 0 || left >= grid.width || top >= grid.height) return;
+  const std::uint32_t inks[2] = {fillPixel, penPixel};
+  if (left >= 0 && top >= 0 && left + columns_ <= grid.width && top + rows_ <= grid.height &&
+      grid.width == stride_) {
+    PaintInside(grid, left, top, inks);
+  } else {
+    PaintClipped(grid, left, top, inks);
+  }
+}
+
+void ShapeRuns::PaintInside(const PixelGrid& grid, std::int64_t left, std::int64_t top,
+                            const std::uint32_t (&inks)[2]) const {
+  std::uint32_t* const corner = grid.pixels + top * grid.width + left;
+  const int count = runCount_;
+  for (int i = 0; i < count; ++i) {
+    const Run run = runs_[static_cast<std::size_t>(i)];
+    std::uint32_t* const first = corner + run.first;
+    PixelGrid::FillSpan(first, first + run.length, inks[run.ink]);
+  }
+}
+
+void ShapeRuns::PaintClipped(const PixelGrid& grid, std::int64_t left, std::int64_t top,
+                             const std::uint32_t (&inks)[2]) const {
+  const int count = runCount_;
+  for (int i = 0; i < count; ++i) {
+    const Run run = runs_[static_cast<std::size_t>(i)];
+    const std::int64_t y = top + run.row;
+    if (y < 0 || y >= grid.height) continue;
+    grid.FillRow(y, left + run.x0, left + run.x0 + run.length, inks[run.ink]);
+  }
+}
+
+const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool sameInk) {
+  const std::optional<ShapeKey> key = ShapeRuns::KeyOf(points, fills, sameInk);
+  if (!key) return nullptr;
+  // Every slot compared, without an early way out: which one matches follows no pattern. Only
+  // shapes that fit are kept, so one that matches fits too.
+  unsigned matches = 0;
+  for (std::size_t i = 0; i < kShapes; ++i) matches |= unsigned{keys_[i] == *key} << i;
+  if (matches != 0) return &runs_[static_cast<std::size_t>(std::countr_zero(matches))];
+  const Box box = BoxAround(points);
+  if (!ShapeRuns::Fits(box)) return nullptr;
+  const std::size_t slot = next_;
+  next_ = (next_ + 1) % kShapes;
+  keys_[slot] = *key;
+  runs_[slot].Build(points, box, fills, sameInk, stride_);
+  return &runs_[slot];
+}
+
+}  // namespace kaleidra::raster

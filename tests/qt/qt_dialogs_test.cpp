@@ -1,0 +1,103 @@
+// The program's own windows on the Qt backend, where the toolkit's defaults could get in the way.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <set>
+
+#include "dialogs/form2.h"
+#include "dialogs/form3.h"
+#include "dialogs/form4.h"
+#include "dialogs/i_ver.h"
+#include "platform/headless/memory_store.h"
+#include "platform/qt/qt_forms.h"
+#include "platform/qt/qt_look.h"
+#include "platform/qt/qt_window_system.h"
+#include "qt_test_app.h"
+#include "recording_primitives.h"
+
+namespace kaleidra {
+namespace {
+
+class NoEvents : public WindowEvents {};
+
+class NoTracking : public PointerTracker {
+ public:
+  bool TrackPointer(double, double) override { return false; }
+};
+
+class QtDialogsTest : public ::testing::Test {
+ protected:
+  template <typename T>
+  T* Child(Window& window, const char* name) {
+    return static_cast<QtWindow&>(window).Widget()->findChild<T*>(name);
+  }
+
+  QApplication& app_ = TestApplication();  // before the forms, which filter its events
+  MemoryStore store_;
+  QtForms forms_;
+  QtWindowSystem windows_{forms_, ""};
+  testing::RecordingPrimitives passwords_;
+  Services services_{store_, windows_, forms_, passwords_};
+};
+
+// The unlock and settings boxes have no length limit: a password longer than Qt's default
+// limit of 32767 is registered whole and then accepted.
+TEST_F(QtDialogsTest, AFortyThousandCharacterPasswordIsRegisteredAndThenAccepted) {
+  const QString password = QString("ﾊﾟｽ").repeated(13333) + "p";
+  ASSERT_EQ(password.size(), 40000);
+
+  I_VER version(forms_);
+  Form2 settings(services_, version);
+  Window& form2 = forms_.Load(Form2Layout(), settings);
+  form2.Show();
+  Child<QLineEdit>(form2, "Text2")->insert(password);  // as a paste does
+  EXPECT_EQ(QString::fromStdString(form2.Text("Text2")).size(), 40000);
+  QTest::mouseClick(Child<QAbstractButton>(form2, "Command5"), Qt::LeftButton);
+  EXPECT_EQ(form2.Text("Text2"), "");
+  ASSERT_TRUE(store_.Get("PASW").value_or("").starts_with("$pbkdf2-sha256$"));
+  forms_.Unload("Form2");
+
+  RunState run;
+  NoTracking tracker;
+  Form4 unlock(services_, run, tracker);
+  Window& form4 = forms_.Load(Form4Layout(), unlock);
+  form4.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(static_cast<QtWindow&>(form4).Widget()));
+  auto* box = Child<QLineEdit>(form4, "Text1");
+  box->insert(password);
+  EXPECT_EQ(QString::fromStdString(form4.Text("Text1")).size(), 40000);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_TRUE(run.ExitApproved);
+  EXPECT_EQ(forms_.Find("Form4"), nullptr);
+}
+
+std::set<QRgb> ColoursOf(const QImage& image) {
+  std::set<QRgb> colours;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < rgb.height(); ++y) {
+    for (int x = 0; x < rgb.width(); ++x) colours.insert(rgb.pixel(x, y));
+  }
+  return colours;
+}
+
+// The preview stretched to a host window of 152 x 112 pixels, and shrunk to a smaller one.
+TEST_F(QtDialogsTest, ThePreviewStretchesByNearestPixelAndKeepsItsColours) {
+  const std::set<QRgb> stored = ColoursOf(StoredPicture(Picture::Preview).toImage());
+  ASSERT_GT(stored.size(), 2u);
+  NoEvents events;
+  Window& form3 = forms_.Load(Form3Layout(), events);
+  for (const TwipsRect rect : {TwipsRect{0, 0, 2280, 1680}, TwipsRect{0, 0, 1500, 1350}}) {
+    form3.SetControlGeometry("prev", rect);
+    QWidget* prev = Child<QWidget>(form3, "prev");
+    const QImage shown = prev->grab().toImage();
+    ASSERT_EQ(shown.size(),
+              QSize(static_cast<int>(rect.width / 15), static_cast<int>(rect.height / 15)));
+    EXPECT_EQ(ColoursOf(shown), stored) << shown.width() << " x " << shown.height();
+  }
+}
+
+}  // namespace
+}  // namespace kaleidra
