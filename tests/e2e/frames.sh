@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Under a window manager (openbox, then fluxbox) the dialogs are dialogs with the frame functions
 # their layouts give and a fixed size where the border is fixed; under openbox, which tells a
-# window its frame before mapping it, 設定 and the unlock dialog are centred by their frames and
-# the version dialog is flush with 設定's top and right frame edges.
+# window its frame before mapping it, 設定 is centred by its frame and the version dialog is flush
+# with 設定's top and right frame edges; the unlock dialog over a locked saver has no frame.
 # Usage: frames.sh KALEIDRA
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -92,7 +92,13 @@ for WM in openbox fluxbox; do
   expect_property "$unlock" _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_DIALOG "the unlock dialog"
   expect_property "$unlock" _MOTIF_WM_HINTS "0x3, 0x24, 0x1a" "the unlock dialog"
   expect_fixed_size "$unlock" "the unlock dialog"
-  [ "$WM" = openbox ] && expect_centred "the unlock dialog" "$unlock"
+  # Over the held screen it goes past the window manager like the saver (a frame's buttons would
+  # be dead under the saver's grabs), centred by its own edges.
+  [ "$(xwininfo -id "$unlock" | awk '/Override Redirect State/{print $4}')" = yes ] ||
+    fail "$WM: the unlock dialog over a locked saver is managed by the window manager"
+  read -r ux uy uw uh < <(geometry_of "$unlock")
+  near "$ux" $(((1024 - uw) / 2)) && near "$uy" $(((768 - uh) / 2)) ||
+    fail "$WM: the unlock dialog ${uw}x$uh at $ux,$uy is not centred"
   import -window root "$E2E_ARTIFACTS/frames-$WM-unlock.png"
   # No password is registered: the empty one unlocks.
   xdotool key Return

@@ -56,8 +56,15 @@ nothing_typed_through() {
   sleep 0.3
   [ "$(stat -c %s "$TYPED")" = "$RECORDED" ]
 }
+# The dialog is on the screen above the saver, not merely mapped beneath it.
+dialog_shows() {
+  local x y w h
+  read -r x y w h < <(geometry_of "$DIALOG")
+  import -window root "$SHOT" 2>/dev/null && ! dark $((x + 4)) $((y + 4)) 20 10
+}
 unlocks() {
   wait_until 5 dialog_after_key || return 1
+  dialog_shows || return 1
   xdotool key ctrl+a BackSpace
   xdotool type --delay 20 abc
   xdotool key Return

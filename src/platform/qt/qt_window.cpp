@@ -24,16 +24,17 @@ QString Utf8(std::string_view text) {
 }
 
 Qt::WindowFlags FlagsOf(const WindowLayout& layout, bool aboveHeldScreen) {
-  // A window outside the task bar is a tool window to the window manager.
+  const bool framed = layout.border != Border::None;
+  // A window outside the task bar is a tool window to the window manager; one without a minimise
+  // or a maximise button is a dialog, which window managers frame so.
   Qt::WindowFlags flags = layout.showInTaskbar ? Qt::Window : Qt::Tool;
+  if (framed && layout.showInTaskbar && !layout.minButton && !layout.maxButton) flags = Qt::Dialog;
   // No window manager may iconify, move, restack or close the saver, nor hide our windows above
   // it; under its grabs a frame of the window manager could not be clicked anyway.
   if (layout.holdsScreen || aboveHeldScreen) {
     flags |= Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint;
   }
-  if (layout.border == Border::None) return flags | Qt::FramelessWindowHint;
-  // Without a minimise or a maximise button a window is a dialog, which window managers frame so.
-  if (layout.showInTaskbar && !layout.minButton && !layout.maxButton) flags = Qt::Dialog;
+  if (!framed) return flags | Qt::FramelessWindowHint;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (layout.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (layout.controlBox && layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
