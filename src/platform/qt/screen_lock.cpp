@@ -18,7 +18,8 @@
 namespace kaleidra {
 namespace {
 
-// Often enough that a grab lost or refused comes back before a user could use it.
+// While a grab is refused or a window of ours is above the saver: often enough that a grab lost
+// or refused comes back before a user could use it.
 constexpr int kHoldIntervalMs = 100;
 
 xcb_connection_t* QtConnection() {
@@ -77,12 +78,27 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
     QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this,
                      [this] { Hold(Restacking::Check); });
   }
-  // Any restacking comes with an event; the grabs and the focus have none to watch for.
   QObject::connect(&holdTimer_, &QTimer::timeout, this, [this] { Hold(Restacking::OnEvents); });
   holdTimer_.start(kHoldIntervalMs);
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const int type = event->response_type & 0x7F;
+  const bool ungrabbed =
+      type == XCB_LEAVE_NOTIFY &&
+      reinterpret_cast<const xcb_leave_notify_event_t*>(event)->mode == XCB_NOTIFY_MODE_UNGRAB;
+  // Not from inside Qt's event handling: the next round makes requests on Qt's connection.
+  if (ungrabbed || type == XCB_FOCUS_OUT) {
+    QTimer::singleShot(0, this, [this] { Hold(Restacking::Check); });
+  }
+  return false;
 }
 
 ScreenLock::~ScreenLock() {
+  QCoreApplication::instance()->removeNativeEventFilter(this);
   if (locked_) TellWatcherSettled();
   holdTimer_.stop();
   serverEvents_.reset();
@@ -121,6 +137,7 @@ void ScreenLock::Shown() {
 void ScreenLock::Hold(Restacking restacking) {
   if (qt_ == nullptr) return;
   if (TakeServerEvents()) restacking = Restacking::Check;
+  bool settled = false;
   if (window_.isVisible()) {
     if (restacking == Restacking::Check) Restack();
     // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
@@ -130,7 +147,15 @@ void ScreenLock::Hold(Restacking restacking) {
       // Without the keyboard grab the keys go to whoever holds it, wherever the focus is; and a
       // saver that takes over from this one must not have to fight it for the focus.
       if (grabs == Grabs::Held) TakeFocus();
+      settled = grabs == Grabs::Held && OwnWindowsAbove().empty();
     }
+  }
+  // Held with nothing of ours above: only the server's events can change that, and they bring
+  // the next round, so a saver at rest stays asleep between batches.
+  if (settled) {
+    holdTimer_.stop();
+  } else if (!holdTimer_.isActive()) {
+    holdTimer_.start(kHoldIntervalMs);
   }
   // The replies above may have brought events that the socket will not announce again.
   if (TakeServerEvents() && window_.isVisible()) Restack();

@@ -2,13 +2,15 @@
 // What makes the saver a lock on X11. Its window bypasses the window manager, covers every
 // monitor and goes back above any other window the moment one is mapped or raised, but never
 // above this process's own windows (the unlock dialog and its message box). While it is shown
-// it holds the keyboard and pointer grabs, asked again and again so that a grab Qt lets go of,
-// or one another client held at the start, comes back; the grabs go through Qt's own
+// it holds the keyboard and pointer grabs: asked again and again while another client holds one
+// or a window of ours stands above, and again whenever the server says a grab or the focus went;
+// the grabs go through Qt's own
 // connection with owner events, so Qt still delivers keys and clicks to every window of ours.
 // Without an X server (Qt's offscreen platform) it only covers the screens.
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QRect>
 #include <QTimer>
@@ -23,7 +25,7 @@ class QWidget;
 
 namespace kaleidra {
 
-class ScreenLock : private QObject {
+class ScreenLock : private QObject, private QAbstractNativeEventFilter {
  public:
   // onScreensChanged: monitors were added, removed, moved or resized.
   // onDestroyed: another client destroyed the window.
@@ -42,6 +44,8 @@ class ScreenLock : private QObject {
   void Shown();
 
  private:
+  // Qt's own events: a grab let go of or the focus taken away brings the next round at once.
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
   void FollowScreen(QScreen* screen);
   enum class Restacking { Check, OnEvents };
   void Hold(Restacking restacking);
