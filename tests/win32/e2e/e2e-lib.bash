@@ -83,6 +83,17 @@ wait_exit() {
 }
 
 # Clicks a control of our window TITLE, found by its caption or by #Class, as a user does.
+# The first input of a run is swallowed, and the pointer resting over the new window may have
+# been that input already: press keys until the unlock dialog is up.
+bring_up_unlock_dialog() {
+  for _ in 1 2 3; do
+    tool info Kaleidra >/dev/null && break
+    xdotool key a
+    sleep 0.7
+  done
+  wait_window Kaleidra 10 || fail "a key brought up no unlock dialog"
+}
+
 click() {
   local at
   at=$(tool where "$1" "$2") || fail "no control '$2' in '$1'"

@@ -146,12 +146,7 @@ pass "every way out left the saver covering and holding the keyboard; the termin
 
 # The typing above may have brought up the unlock dialog: find it, empty it, type the password.
 unlock() {
-  for _ in 1 2 3; do
-    tool info Kaleidra >/dev/null && break
-    xdotool key a
-    sleep 0.7
-  done
-  wait_window Kaleidra 10 || fail "a key brought up no unlock dialog"
+  bring_up_unlock_dialog
   xdotool key --repeat 12 --delay 20 BackSpace
   xdotool type --delay 30 "$password"
   xdotool key Return

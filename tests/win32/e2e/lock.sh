@@ -19,15 +19,9 @@ wait_store PASW_SET 1 || fail "the lock was not stored"
 click "設定" "終了"
 wait_exit "$settings" 10 || fail "終了 did not end the settings run"
 
-# The first input of a run is swallowed, and the pointer resting over the new window may have
-# been that input already: press keys until the dialog is up, then empty its text box.
+# The dialog up with its text box empty.
 unlock() {
-  for _ in 1 2 3; do
-    tool info Kaleidra >/dev/null && break
-    xdotool key a
-    sleep 0.7
-  done
-  wait_window Kaleidra 10 || fail "a key brought up no unlock dialog"
+  bring_up_unlock_dialog
   xdotool key --delay 30 BackSpace BackSpace BackSpace
 }
 
