@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ class ToolTest : public ::testing::Test {
  protected:
   ToolTest()
       : dir_(fs::path(::testing::TempDir()) /
-             ("kaleidra-render-" +
+             ("kaleidra-render-" + std::to_string(::getpid()) + "-" +
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
