@@ -98,7 +98,16 @@ not_running() { ! running "$1"; }
 expect_ends() { wait_until "${2:-5}" not_running "$1" || fail "process $1 did not end: $3"; }
 
 # The id of a visible window with exactly that title, or nothing.
-window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+# xdotool gives up when a window goes away in the middle of its search (a toolkit's short-lived
+# helper window): ask again rather than fail the script.
+window_titled() {
+  local id="" _
+  for _ in 1 2 3; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && break
+  done
+  echo "$id"
+}
 has_window() { [ -n "$(window_titled "$1")" ]; }
 expect_window() {
   wait_until "${2:-5}" has_window "$1" || fail "no window \"$1\""
