@@ -15,18 +15,14 @@ saver=$(expect_window SCREEN)
 "$RENDER" --png "$E2E_TMP/batch1.png"
 # 6500 x 5700 twips at 15 twips to the pixel, centred on 1024 x 768.
 sleep 8
-import -window root "$E2E_TMP/screen.png"
-convert "$E2E_TMP/screen.png" -crop 433x380+295+194 +repage "$E2E_TMP/area.png"
-differing=$(compare -metric AE "$E2E_TMP/area.png" "$E2E_TMP/batch1.png" null: 2>&1 || true)
+differing=$(area_pixels_differing "$E2E_TMP/batch1.png")
 if [ "$differing" != 0 ]; then
   mkdir -p "$E2E_ARTIFACTS"
   cp "$E2E_TMP/area.png" "$E2E_ARTIFACTS/saver-area.png"
   fail "drawing area differs from batch 1 in $differing pixels"
 fi
 # Around the area the screen stays black.
-outside=$(convert "$E2E_TMP/screen.png" -fill black -draw "rectangle 295,194 727,573" \
-  -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
-[ "$outside" = 0 ] || fail "paint outside the drawing area"
+black_around_area || fail "paint outside the drawing area"
 
 # Keys that type nothing on Windows end nothing here either.
 xdotool key Delete Tab alt+a shift Left F1 Insert

@@ -52,9 +52,7 @@ E2E_PIDS+=("$HACK")
 "$RENDER" --mode 7 --seed-style 0 --colour 255 --png "$E2E_TMP/batch1.png"
 # 6500 x 5700 twips at 15 twips to the pixel, centred on 1024 x 768.
 area_is_batch1() {
-  import -window root "$E2E_TMP/screen.png"
-  convert "$E2E_TMP/screen.png" -crop 433x380+295+194 +repage "$E2E_TMP/area.png"
-  differing=$(compare -metric AE "$E2E_TMP/area.png" "$E2E_TMP/batch1.png" null: 2>&1 || true)
+  differing=$(area_pixels_differing "$E2E_TMP/batch1.png")
   [ "$differing" = 0 ]
 }
 if ! wait_until 5 area_is_batch1; then
@@ -62,9 +60,7 @@ if ! wait_until 5 area_is_batch1; then
   cp "$E2E_TMP/area.png" "$E2E_ARTIFACTS/xscreensaver-area.png"
   daemon_fail "the daemon's screen differs from batch 1 in $differing pixels"
 fi
-outside=$(convert "$E2E_TMP/screen.png" -fill black -draw "rectangle 295,194 727,573" \
-  -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
-[ "$outside" = 0 ] || fail "paint outside the drawing area"
+black_around_area || fail "paint outside the drawing area"
 
 "${as_daemon_user[@]}" xscreensaver-command -deactivate >/dev/null 2>&1 || daemon_fail "no deactivation"
 expect_ends "$HACK" 5 "the daemon's SIGTERM"
