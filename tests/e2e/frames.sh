@@ -73,10 +73,7 @@ for WM in openbox fluxbox; do
   if [ "$WM" = openbox ]; then
     expect_centred 設定 "$form2"
     wait_until 3 has_frame "$version" || fail "$WM: the version dialog has no frame"
-    read -r sx sy sw _ < <(outer_of "$form2")
-    read -r vx vy vw _ < <(outer_of "$version")
-    [ "$vy" = "$sy" ] && [ $((vx + vw)) = $((sx + sw)) ] ||
-      fail "$WM: version dialog's frame at $vx,$vy width $vw; 設定's at $sx,$sy width $sw"
+    expect_flush_top_right outer_of "$form2" "$version" "$WM, by their frames"
   fi
   click_at "$form2" 340 188 # Command6 "終了"
   expect_ends "$KPID" 3 "終了 under $WM"

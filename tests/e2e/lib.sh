@@ -123,6 +123,16 @@ geometry_of() {
     /Border width:/{b=$3} /Width:/{w=$2} /Height:/{h=$2} END{print x + b, y + b, w, h}'
 }
 
+# expect_flush_top_right MEASURE FIRST SECOND WHAT: the two windows, measured by MEASURE (a
+# function printing x y width height), share their top edge and their right edge.
+expect_flush_top_right() {
+  local fx fy fw sx sy sw _
+  read -r fx fy fw _ < <("$1" "$2")
+  read -r sx sy sw _ < <("$1" "$3")
+  [ "$sy" = "$fy" ] && [ $((sx + sw)) = $((fx + fw)) ] ||
+    fail "$4: version dialog at $sx,$sy width $sw; settings dialog at $fx,$fy width $fw"
+}
+
 # Clicks at x, y of a window's client area.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
 

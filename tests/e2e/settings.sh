@@ -43,10 +43,7 @@ grep -q 'pass' "$INI" && fail "the password itself is in the store"
 click_at "$form2" 240 148   # Command2 "バージョン"
 version=$(expect_window "Kaleidraのﾊﾞｰｼﾞｮﾝ情報")
 import -window root "$E2E_ARTIFACTS/settings-version-dialog.png"
-read -r sx sy sw _ < <(geometry_of "$form2")
-read -r vx vy vw _ < <(geometry_of "$version")
-[ "$vy" = "$sy" ] && [ $((vx + vw)) = $((sx + sw)) ] ||
-  fail "version dialog at $vx,$vy width $vw; settings dialog at $sx,$sy width $sw"
+expect_flush_top_right geometry_of "$form2" "$version" "without a window manager"
 
 click_at "$form2" 340 188   # Command6 "終了"
 expect_ends "$KPID" 3 "終了"
