@@ -99,6 +99,9 @@ struct ControlLayout {
   bool stretch = false;   // image: the picture is stretched to the control's size
   bool autoSize = false;  // sized to its picture (picture box) or text (label)
   int interval = 0;       // timer, in ms
+  // Picture box: its surface has the pixels of a 96-dpi screen (15 twips a pixel) and is shown
+  // stretched to the control's size, as a high-DPI desktop shows a program that is not DPI-aware.
+  bool paintsAtStandardDpi = false;
 };
 
 // A sized picture box, and an image that does not stretch its picture, take the picture's size.

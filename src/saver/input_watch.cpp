@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dialogs/form4.h"
+#include "dialogs/unlock_dialog.h"
 
 namespace kaleidra {
 namespace {

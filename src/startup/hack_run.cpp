@@ -4,7 +4,7 @@
 #include "platform/twips.h"
 #include "render/frame.h"
 #include "saver/batch_table.h"
-#include "saver/form1.h"
+#include "saver/saver_window.h"
 #include "startup/program.h"
 
 namespace kaleidra {

@@ -3,15 +3,15 @@
 // window of the run. A backend's main builds its services, calls Start, and runs its event loop
 // until no window is loaded.
 
-#include "dialogs/form2.h"
-#include "dialogs/form3.h"
-#include "dialogs/form4.h"
-#include "dialogs/i_ver.h"
+#include "dialogs/preview_window.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/unlock_dialog.h"
+#include "dialogs/version_dialog.h"
 #include "platform/services.h"
 #include "render/renderer_state.h"
 #include "run/run_state.h"
-#include "saver/form1.h"
 #include "saver/input_watch.h"
+#include "saver/saver_window.h"
 #include "settings/settings.h"
 #include "startup/command_line.h"
 

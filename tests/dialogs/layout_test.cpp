@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/form2.h"
-#include "dialogs/form3.h"
-#include "dialogs/form4.h"
-#include "dialogs/i_ver.h"
-#include "saver/form1.h"
+#include "dialogs/preview_window.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/unlock_dialog.h"
+#include "dialogs/version_dialog.h"
+#include "saver/saver_window.h"
 
 namespace kaleidra {
 namespace {

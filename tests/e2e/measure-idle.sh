@@ -5,7 +5,7 @@
 # only the timer wakes it.
 # Usage: tests/e2e/measure-idle.sh [KALEIDRA] [SECONDS]
 source "$(dirname "$0")/lib.sh"
-e2e_begin "${1:-build/linux/src/platform/qt/kaleidra}"
+e2e_begin "${1:-build/linux/src/platform/linux/kaleidra}"
 seconds=${2:-60}
 ticks=$(getconf CLK_TCK)
 

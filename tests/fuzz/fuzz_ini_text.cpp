@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/ini_text.h"
+#include "platform/posix/ini_text.h"
 
 using namespace kaleidra;
 

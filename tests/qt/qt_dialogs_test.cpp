@@ -7,10 +7,10 @@
 #include <QTest>
 #include <set>
 
-#include "dialogs/form2.h"
-#include "dialogs/form3.h"
-#include "dialogs/form4.h"
-#include "dialogs/i_ver.h"
+#include "dialogs/preview_window.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/unlock_dialog.h"
+#include "dialogs/version_dialog.h"
 #include "platform/headless/memory_store.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"

@@ -13,13 +13,13 @@
 #include <cmath>
 #include <string>
 
-#include "dialogs/form2.h"
-#include "dialogs/form3.h"
-#include "dialogs/form4.h"
-#include "dialogs/i_ver.h"
+#include "dialogs/preview_window.h"
+#include "dialogs/settings_dialog.h"
+#include "dialogs/unlock_dialog.h"
+#include "dialogs/version_dialog.h"
 #include "platform/qt/qt_forms.h"
 #include "qt_test_app.h"
-#include "saver/form1.h"
+#include "saver/saver_window.h"
 
 namespace kaleidra {
 namespace {

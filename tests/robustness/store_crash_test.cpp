@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/ini_settings_store.h"
+#include "platform/posix/ini_settings_store.h"
 
 namespace kaleidra {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/qt/ini_settings_store.h"
+#include "platform/posix/ini_settings_store.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

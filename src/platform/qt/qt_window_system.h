@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/qt/qt_forms.h"
-#include "platform/qt/x11_connection.h"
 #include "platform/window_system.h"
+#include "platform/x11/x11_connection.h"
 
 namespace kaleidra {
 

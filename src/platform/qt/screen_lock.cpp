@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/qt/saver_watcher.h"
-#include "platform/qt/xcb_replies.h"
+#include "platform/posix/saver_watcher.h"
+#include "platform/x11/xcb_replies.h"
 
 namespace kaleidra {
 namespace {

@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <cstring>
 
-#include "platform/qt/xcb_replies.h"
+#include "platform/x11/xcb_replies.h"
 
 namespace kaleidra {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/ini_settings_store.h"
+#include "platform/posix/ini_settings_store.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>

@@ -1,13 +1,12 @@
 #pragma once
 // Every catchable signal that would end the process closes the program's windows as a close
 // from outside would, from inside the event loop: the handler only writes a byte to a pipe that
-// the loop watches. A lost X connection takes the same close: Qt ends the process with exit()
-// from inside the loop, and an exit handler closes the windows that are still loaded.
+// the loop watches (WakeFd), and the loop then calls Handle. A lost X connection takes the same
+// close: Qt ends the process with exit() from inside the loop, and an exit handler closes the
+// windows that are still loaded.
 
-#include <QSocketNotifier>
 #include <csignal>
 #include <functional>
-#include <memory>
 
 namespace kaleidra {
 
@@ -21,9 +20,14 @@ class CloseSignals {
   CloseSignals& operator=(const CloseSignals&) = delete;
   ~CloseSignals();
 
+  // Readable once a signal has come; -1 when the pipe could not be made.
+  int WakeFd() const;
+  // Empties the pipe and runs the close.
+  void Handle();
+
  private:
   std::function<void()> onClose_;
-  std::unique_ptr<QSocketNotifier> notifier_;
+  bool installed_ = false;
 };
 
 }  // namespace kaleidra

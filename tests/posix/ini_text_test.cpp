@@ -1,4 +1,4 @@
-#include "platform/qt/ini_text.h"
+#include "platform/posix/ini_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/x11_canvas.h"
+#include "platform/x11/x11_canvas.h"
 
 namespace kaleidra {
 namespace {

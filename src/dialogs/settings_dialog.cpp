@@ -1,4 +1,4 @@
-#include "dialogs/form2.h"
+#include "dialogs/settings_dialog.h"
 
 #include <array>
 #include <string>

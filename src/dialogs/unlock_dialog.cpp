@@ -1,4 +1,4 @@
-#include "dialogs/form4.h"
+#include "dialogs/unlock_dialog.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/hack_mode.h"
+#include "platform/linux/hack_mode.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/qt/close_signals.h"
-#include "platform/qt/ini_settings_store.h"
+#include "platform/posix/close_signals.h"
+#include "platform/posix/ini_settings_store.h"
 #include "platform/qt/qt_look.h"
-#include "platform/qt/x11_canvas.h"
 #include "platform/raster/stretch.h"
-#include "saver/form1.h"
+#include "platform/x11/x11_canvas.h"
+#include "saver/saver_window.h"
 #include "startup/hack_run.h"
 
 namespace kaleidra {
@@ -128,6 +128,8 @@ int RunHack(std::optional<std::uint32_t> window, char* programName) {
   IniSettingsStore store(UserConfigDirectory());
   Hack hack(canvas, store);
   CloseSignals closeSignals(&QuitSoon);
+  QSocketNotifier closeNotifier(closeSignals.WakeFd(), QSocketNotifier::Read);
+  QObject::connect(&closeNotifier, &QSocketNotifier::activated, [&] { closeSignals.Handle(); });
   return QGuiApplication::exec();
 }
 

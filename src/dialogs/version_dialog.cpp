@@ -1,4 +1,4 @@
-#include "dialogs/i_ver.h"
+#include "dialogs/version_dialog.h"
 
 namespace kaleidra {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/desktop_arguments.h"
+#include "platform/linux/desktop_arguments.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/qt/saver_watcher.h"
+#include "platform/posix/saver_watcher.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/qt/close_signals.h"
+#include "platform/posix/close_signals.h"
 
 extern char** environ;
 

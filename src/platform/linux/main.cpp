@@ -2,18 +2,19 @@
 // services on Qt and X11 and runs the event loop until no window is loaded.
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/linux/desktop_arguments.h"
+#include "platform/linux/hack_mode.h"
 #include "platform/password_primitives.h"
-#include "platform/qt/close_signals.h"
-#include "platform/qt/desktop_arguments.h"
-#include "platform/qt/hack_mode.h"
-#include "platform/qt/ini_settings_store.h"
+#include "platform/posix/close_signals.h"
+#include "platform/posix/ini_settings_store.h"
+#include "platform/posix/saver_watcher.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
-#include "platform/qt/saver_watcher.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
   QtWindowSystem windows(forms, commandLine);
   Program program(Services{store, windows, forms, SystemPasswordPrimitives()});
   CloseSignals closeSignals([&forms] { forms.CloseAllFromOutside(); });
+  QSocketNotifier closeNotifier(closeSignals.WakeFd(), QSocketNotifier::Read);
+  QObject::connect(&closeNotifier, &QSocketNotifier::activated, [&] { closeSignals.Handle(); });
 
   program.Start();
   const int status = forms.Empty() ? 0 : QApplication::exec();

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "dialogs/i_ver.h"
+#include "dialogs/version_dialog.h"
 #include "platform/services.h"
 
 namespace kaleidra {

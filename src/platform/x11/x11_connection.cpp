@@ -1,8 +1,8 @@
-#include "platform/qt/x11_connection.h"
+#include "platform/x11/x11_connection.h"
 
 #include <cstring>
 
-#include "platform/qt/xcb_replies.h"
+#include "platform/x11/xcb_replies.h"
 
 namespace kaleidra {
 namespace {

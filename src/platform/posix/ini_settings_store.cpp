@@ -1,4 +1,4 @@
-#include "platform/qt/ini_settings_store.h"
+#include "platform/posix/ini_settings_store.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/qt/ini_text.h"
+#include "platform/posix/ini_text.h"
 
 namespace kaleidra {
 namespace {

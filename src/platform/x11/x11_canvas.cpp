@@ -1,4 +1,4 @@
-#include "platform/qt/x11_canvas.h"
+#include "platform/x11/x11_canvas.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/xcb_replies.h"
+#include "platform/x11/xcb_replies.h"
 
 namespace kaleidra {
 namespace {

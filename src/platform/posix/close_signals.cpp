@@ -1,4 +1,4 @@
-#include "platform/qt/close_signals.h"
+#include "platform/posix/close_signals.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -43,21 +43,23 @@ CloseSignals::CloseSignals(std::function<void()> onClose) : onClose_(std::move(o
   static const bool exitHandlerInstalled = std::atexit(&CloseOnExit) == 0;
   if (exitHandlerInstalled) closeOnExit = &onClose_;
   if (::pipe2(selfPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  notifier_ = std::make_unique<QSocketNotifier>(selfPipe[0], QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
-    char bytes[64];
-    while (::read(selfPipe[0], bytes, sizeof bytes) > 0) {
-    }
-    onClose_();
-  });
+  installed_ = true;
   SetSignalHandler(&OnCloseSignal);
+}
+
+int CloseSignals::WakeFd() const { return installed_ ? selfPipe[0] : -1; }
+
+void CloseSignals::Handle() {
+  char bytes[64];
+  while (::read(selfPipe[0], bytes, sizeof bytes) > 0) {
+  }
+  onClose_();
 }
 
 CloseSignals::~CloseSignals() {
   closeOnExit = nullptr;
-  if (!notifier_) return;
+  if (!installed_) return;
   SetSignalHandler(SIG_DFL);
-  notifier_.reset();
   ::close(selfPipe[0]);
   ::close(selfPipe[1]);
   selfPipe[0] = selfPipe[1] = -1;

@@ -1,4 +1,4 @@
-#include "dialogs/form3.h"
+#include "dialogs/preview_window.h"
 
 namespace kaleidra {
 namespace {

@@ -1,6 +1,6 @@
 // The Linux command-line conventions: what each command line asks for, before any display.
 
-#include "platform/qt/desktop_arguments.h"
+#include "platform/linux/desktop_arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "saver/form1.h"
+#include "saver/saver_window.h"
 
 #include <optional>
 
@@ -22,7 +22,8 @@ constexpr ControlLayout kControls[] = {
      .visible = false,
      .backColour = kBlack,
      .picture = Picture::Black54x37,
-     .autoSize = true},
+     .autoSize = true,
+     .paintsAtStandardDpi = true},
     {.name = "picfocus", .kind = ControlKind::PictureBox, .rect = {3960, 3960, 732, 492}},
     {.name = "imgcur",
      .kind = ControlKind::Image,
