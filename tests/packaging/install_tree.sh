@@ -32,12 +32,21 @@ for size in 16 32 48 64 128; do
   [ "$(identify -format '%wx%h' "$usr/share/icons/hicolor/${size}x$size/apps/kaleidra.png")" = "${size}x$size" ] ||
     fail "the ${size}px icon has another size"
 done
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man1/kaleidra.1.gz" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "the manual page: $warnings"
+man_page=$usr/share/man/man1/kaleidra.1
+for page in "$man_page" "$usr/share/man/man1/kaleidra-render.1"; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "the manual page $(basename "$page"): $warnings"
+done
 for section in OPTIONS "DISPLAY MODE" "THE LOCK" FILES; do
-  zcat "$usr/share/man/man1/kaleidra.1.gz" | grep -q "^\.SH \"\?$section" || fail "no $section in the manual page"
+  grep -q "^\.SH \"\?$section" "$man_page" || fail "no $section in the manual page"
 done
 for key in MODE SENTAKU_COLORN SYURUI PASW_SET PASW KIDOU; do
-  zcat "$usr/share/man/man1/kaleidra.1.gz" | grep -qx "\.B $key" || fail "the manual page misses $key"
+  grep -qx "\.B $key" "$man_page" || fail "the manual page misses $key"
+done
+# The render tool runs without a display, and its page names every option its usage names.
+usage=$(env -u DISPLAY "$usr/bin/kaleidra-render" --help) || fail "kaleidra-render does not run"
+render_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$usr/share/man/man1/kaleidra-render.1")
+for option in $(grep -o -- '--[a-z-]*' <<<"$usage" | sort -u); do
+  grep -qF -- "$option" <<<"$render_page" || fail "the manual page of kaleidra-render misses $option"
 done
 echo "PASS (install_tree)"
