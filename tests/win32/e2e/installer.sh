@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The installer, silent (/S): Kaleidra.scr in System32, an entry in "Apps & features" with every
+# value it promises, the user's saver set to it (unless /KEEPSAVER), and the saver started from
+# where Windows finds it. The silent uninstaller takes all of it away and gives back the saver
+# the user had before, or none. Every check is first seen to fail before anything is installed.
+# shellcheck source=e2e-lib.bash
+source "$(dirname "$0")/e2e-lib.bash"
+[ -f "${SETUP:-}" ] || fail "no installer at '${SETUP:-}'"
+
+drive_c=$WINEPREFIX/drive_c
+installed_scr=$drive_c/windows/system32/Kaleidra.scr
+folder="$drive_c/Program Files/Kaleidra"
+UNINSTALL='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kaleidra'
+DESKTOP='HKCU\Control Panel\Desktop'
+SCR_PATH='C:\windows\system32\Kaleidra.scr'
+UNINSTALLER='C:\Program Files\Kaleidra\Uninstall.exe'
+PREVIOUS='C:\windows\system32\previous.scr'
+
+# "TYPE DATA" of each value of a key, one a line after its name, as reg prints them.
+reg_values() { timeout 30 "$WINE" reg query "$1" 2>/dev/null | tr -d '\r' | sed -n 's/^    \([^ ]*\)    \(REG_[A-Z_]*\)    /\1 \2 /p'; }
+saver() { reg_values "$DESKTOP" | sed -n 's/^SCRNSAVE\.EXE REG_SZ //p'; }
+set_saver() {
+  if [ "$1" = - ]; then
+    timeout 30 "$WINE" reg delete "$DESKTOP" /v SCRNSAVE.EXE /f >/dev/null 2>&1 || true
+  else
+    timeout 30 "$WINE" reg add "$DESKTOP" /v SCRNSAVE.EXE /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  fi
+}
+
+promised_values() {
+  cat <<VALUES
+DisplayName REG_SZ Kaleidra
+DisplayVersion REG_SZ 2.03
+Publisher REG_SZ The Kaleidra developers
+DisplayIcon REG_SZ $SCR_PATH,0
+UninstallString REG_SZ "$UNINSTALLER"
+QuietUninstallString REG_SZ "$UNINSTALLER" /S
+NoModify REG_DWORD 0x1
+NoRepair REG_DWORD 0x1
+VALUES
+}
+
+# What the installer promises, one check each.
+scr_installed() { cmp -s "$SCR" "$installed_scr"; }
+uninstaller_installed() { [ -f "$folder/Uninstall.exe" ] && [ -f "$folder/LICENSE.txt" ]; }
+entry_complete() {
+  local values missing
+  values=$(reg_values "$UNINSTALL")
+  missing=$(grep -vxF -f <(echo "$values") <(promised_values)) || return 0
+  echo "  the uninstall entry lacks: $missing"
+  return 1
+}
+# "Apps & features" shows the size in KiB: at least the saver's, at most all the files'.
+size_estimated() {
+  local kib least most
+  kib=$(reg_values "$UNINSTALL" | sed -n 's/^EstimatedSize REG_DWORD //p')
+  [ -n "$kib" ] || return 1
+  least=$(($(stat -c %s "$installed_scr") / 1024))
+  most=$(( ($(cat "$installed_scr" "$folder"/* | wc -c) + 1023) / 1024 + 4 ))
+  ((kib >= least && kib <= most)) || { echo "  EstimatedSize $((kib)) KiB, not in $least..$most"; return 1; }
+}
+installed_checks=(scr_installed uninstaller_installed entry_complete size_estimated)
+all_hold() { local check; for check in "${installed_checks[@]}"; do "$check" || return 1; done; }
+nothing_left() {
+  [ ! -e "$installed_scr" ] && [ ! -e "$folder" ] &&
+    ! timeout 30 "$WINE" reg query "$UNINSTALL" >/dev/null 2>&1
+}
+# Polls a check for up to SECONDS; on a timeout it shows what the check said last.
+wait_for() {
+  local seconds=$1 deadline=$((SECONDS + $1)) said
+  shift
+  until said=$("$@" 2>&1); do
+    ((SECONDS < deadline)) || { echo "$said"; echo "  $* still fails after $seconds s"; return 1; }
+    sleep 0.25
+  done
+}
+
+# A run that failed half-way may have left an install in the prefix.
+rm -rf "$installed_scr" "$folder"
+timeout 30 "$WINE" reg delete "$UNINSTALL" /f >/dev/null 2>&1 || true
+
+for check in "${installed_checks[@]}"; do
+  ! "$check" >/dev/null || fail "$check holds before anything is installed"
+done
+"$WINE" "$SCR_PATH" /c >/dev/null 2>&1 &
+e2e_pids+=("$!")
+! wait_window "設定" 3 || fail "a settings dialog opened from System32 before the install"
+pass "before the install every check fails"
+
+# previous saver | installer switches | saver after the install | saver after the uninstall
+while IFS='|' read -r before switches installed after; do
+  [ "$installed" = Kaleidra ] && installed=$SCR_PATH
+  about=" (saver before: $before, switches: ${switches:-none})"
+  set_saver "$before"
+  # shellcheck disable=SC2086
+  timeout 120 "$WINE" "$SETUP" /S $switches >/dev/null 2>&1 || fail "the installer failed$about"
+  wait_for 30 all_hold || fail "the install is not complete$about"
+  [ "$(saver)" = "${installed#-}" ] || fail "the saver is '$(saver)' after the install$about"
+  pass "the silent install puts everything in place$about"
+
+  if [ "$installed" = "$SCR_PATH" ]; then
+    # As Windows starts the chosen saver's settings: the path in SCRNSAVE.EXE, then /c.
+    "$WINE" "$(saver)" /c >/dev/null 2>&1 &
+    e2e_pids+=("$!")
+    wait_window "設定" 20 || fail "the installed saver opened no settings dialog"
+    tool close "設定" >/dev/null
+    wait_no_window "設定" 10 || fail "the settings dialog did not close"
+    pass "the saver Windows finds opens its settings dialog"
+  fi
+
+  timeout 120 "$WINE" "$UNINSTALLER" /S >/dev/null 2>&1 || fail "the uninstaller failed$about"
+  # It goes on from a copy of itself in the temporary folder, so it is waited for by its work.
+  wait_for 30 nothing_left || fail "the uninstall left something behind$about"
+  [ "$(saver)" = "${after#-}" ] || fail "the saver is '$(saver)' after the uninstall$about"
+  pass "the silent uninstall leaves nothing behind$about"
+done <<CASES
+$PREVIOUS||Kaleidra|$PREVIOUS
+-||Kaleidra|-
+$PREVIOUS|/KEEPSAVER|$PREVIOUS|$PREVIOUS
+CASES
+set_saver -
