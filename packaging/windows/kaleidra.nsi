@@ -1,7 +1,8 @@
 ; The Windows installer: Kaleidra.scr into System32, where Windows looks for screen savers; an
 ; uninstaller in "Apps & features"; and, unless deselected or /KEEPSAVER is given, Kaleidra as the
 ; installing user's screen saver. /S runs it silently with the default choices.
-; makensis -INPUTCHARSET UTF8 -DVERSION=2.03 -DSCR=Kaleidra.scr -DLICENSE=LICENSE -DOUTFILE=setup.exe
+; makensis -INPUTCHARSET UTF8 -DVERSION=2.03 -DSCR=Kaleidra.scr -DLICENSE=LICENSE -DICON=kaleidra.ico
+;          -DOUTFILE=setup.exe kaleidra.nsi   (scripts/package windows does this)
 
 Unicode true
 ; A 64-bit installer for the 64-bit saver: $SYSDIR and the registry are then the 64-bit ones, with
@@ -24,6 +25,8 @@ InstallDir "$PROGRAMFILES64\Kaleidra"
 BrandingText "Kaleidra ${VERSION}"
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -33,10 +36,10 @@ BrandingText "Kaleidra ${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
-LangString SaverSection ${LANG_ENGLISH} "Kaleidra screen saver"
-LangString SaverSection ${LANG_JAPANESE} "Kaleidra スクリーンセーバー"
-LangString CurrentSection ${LANG_ENGLISH} "Use Kaleidra as my screen saver"
-LangString CurrentSection ${LANG_JAPANESE} "Kaleidra をスクリーンセーバーにする"
+LangString SaverSection ${LANG_ENGLISH} "Kaleidra.scr"
+LangString SaverSection ${LANG_JAPANESE} "Kaleidra.scr"
+LangString CurrentSection ${LANG_ENGLISH} "Make it my screen saver"
+LangString CurrentSection ${LANG_JAPANESE} "セーバーに設定する"
 LangString SaverText ${LANG_ENGLISH} "Kaleidra.scr in the Windows system folder, and its uninstaller."
 LangString SaverText ${LANG_JAPANESE} "Kaleidra.scr を Windows のシステム フォルダーに置き、アンインストーラーを登録します。"
 LangString CurrentText ${LANG_ENGLISH} "Makes Kaleidra the current screen saver of this user; uninstalling gives back the one before."
