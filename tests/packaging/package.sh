@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice, in two folders of different names at once, and checks it:
-# the two builds are byte for byte the same; it holds the files of installed_files.txt; its
-# Depends name the package of every library the programs load, the fonts they show and the
-# Japanese translations of Qt's dialogs; lintian --pedantic finds nothing; the programs are
-# hardened. Part of scripts/test.
+# Builds the Debian packages twice, in two folders of different names at once, and checks them:
+# the two builds are byte for byte the same, binaries and source; the package holds the files of
+# installed_files.txt; its Depends name the package of every library the programs load, the fonts
+# they show and the Japanese translations of Qt's dialogs; lintian --pedantic finds nothing in the
+# binaries or the source; the programs are hardened. Part of scripts/test.
 # Usage: tests/packaging/package.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,9 +26,9 @@ wait "$second" || fail "the second build failed"
 package=$(cat "$work/one.path")
 [ "$(basename "$package")" = "kaleidra_2.03_amd64.deb" ] || fail "the package is named $(basename "$package")"
 
-for deb in "$work"/one/*.deb; do
-  cmp "$deb" "$work/second-folder/$(basename "$deb")" ||
-    fail "$(basename "$deb") differs between two builds of the same files"
+for made in "$work"/one/*.deb "$work"/one/*.tar.xz; do
+  cmp "$made" "$work/second-folder/$(basename "$made")" ||
+    fail "$(basename "$made") differs between two builds of the same files"
 done
 
 # What cmake --install puts in place, with the manual pages compressed and the Debian documents.
@@ -67,7 +67,8 @@ done
 grep -qxF qt6-translations-l10n <<<"$names" || fail "Qt's translations are no dependency: $depends"
 dpkg -L qt6-translations-l10n | grep -q '/qtbase_ja\.qm$' || fail "qt6-translations-l10n has no Japanese"
 
-report=$(lintian --pedantic --display-info --fail-on error,warning,pedantic "${package%.deb}.changes" 2>&1) ||
+report=$(lintian --pedantic --display-info --fail-on error,warning,pedantic \
+  "${package%.deb}.changes" "$(dirname "$package")/kaleidra_2.03.dsc" 2>&1) ||
   { echo "$report" >&2; fail "lintian"; }
 grep -v '^running with root' <<<"$report" || true
 
@@ -79,4 +80,4 @@ for program in "$tree/usr/bin/kaleidra" "$tree/usr/bin/kaleidra-render"; do
   [ "$pads" -ge 50 ] || fail "$(basename "$program") has $pads endbr64: built without -fcf-protection"
   ! readelf -S "$program" | grep -q '\.comment' || fail "$(basename "$program") keeps .comment"
 done
-echo "PASS (package): $package"
+echo "PASS (package): $(basename "$package"), the same from two folders"
