@@ -76,7 +76,6 @@ Section "$(CurrentSection)" SectionCurrent
     WriteRegStr HKLM "${UNINSTALL_KEY}" "PreviousScreenSaver" $0
   ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SYSDIR\Kaleidra.scr"
-  WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
