@@ -95,6 +95,7 @@ while IFS='|' read -r before switches installed after; do
   # shellcheck disable=SC2086
   timeout 120 "$WINE" "$SETUP" /S $switches >/dev/null 2>&1 || fail "the installer failed$about"
   wait_for 30 all_hold || fail "the install is not complete$about"
+  ! nothing_left || fail "the uninstall's check sees nothing installed$about"
   [ "$(saver)" = "${installed#-}" ] || fail "the saver is '$(saver)' after the install$about"
   pass "the silent install puts everything in place$about"
 
