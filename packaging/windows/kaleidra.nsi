@@ -103,7 +103,8 @@ Section "Uninstall"
       WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $1
     ${EndIf}
   ${EndIf}
-  Delete "$SYSDIR\Kaleidra.scr"
+  ; A saver running now keeps its file; Windows removes it at the next start.
+  Delete /REBOOTOK "$SYSDIR\Kaleidra.scr"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
