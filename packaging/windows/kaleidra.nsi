@@ -1,8 +1,9 @@
 ; The Windows installer: Kaleidra.scr into System32, where Windows looks for screen savers; an
 ; uninstaller in "Apps & features"; and, unless deselected or /KEEPSAVER is given, Kaleidra as the
 ; installing user's screen saver. /S runs it silently with the default choices.
-; makensis -INPUTCHARSET UTF8 -DVERSION=2.03 -DSCR=Kaleidra.scr -DLICENSE=LICENSE -DICON=kaleidra.ico
-;          -DOUTFILE=setup.exe kaleidra.nsi   (scripts/package windows does this)
+; makensis -INPUTCHARSET UTF8 -DVERSION=2.03 -DSCR=Kaleidra.scr -DLICENSE=LICENSE
+;          -DNOTICES=THIRD-PARTY.txt -DICON=kaleidra.ico -DOUTFILE=setup.exe kaleidra.nsi
+; (scripts/package windows does this)
 
 Unicode true
 ; A 64-bit installer for the 64-bit saver: $SYSDIR and the registry are then the 64-bit ones, with
@@ -51,6 +52,7 @@ Section "!$(SaverSection)" SectionSaver
   File "/oname=Kaleidra.scr" "${SCR}"
   SetOutPath "$INSTDIR"
   File "/oname=LICENSE.txt" "${LICENSE}"
+  File "/oname=THIRD-PARTY.txt" "${NOTICES}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Kaleidra"
@@ -106,6 +108,7 @@ Section "Uninstall"
   ; A saver running now keeps its file; Windows removes it at the next start.
   Delete /REBOOTOK "$SYSDIR\Kaleidra.scr"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -3,6 +3,7 @@
 # value it promises, the user's saver set to it (unless /KEEPSAVER), and the saver started from
 # where Windows finds it. The silent uninstaller takes all of it away and gives back the saver
 # the user had before, or none. Every check is first seen to fail before anything is installed.
+# The zip beside it holds the same saver.
 # shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 [ -f "${SETUP:-}" ] || fail "no installer at '${SETUP:-}'"
@@ -42,7 +43,10 @@ VALUES
 
 # What the installer promises, one check each.
 scr_installed() { cmp -s "$SCR" "$installed_scr"; }
-uninstaller_installed() { [ -f "$folder/Uninstall.exe" ] && [ -f "$folder/LICENSE.txt" ]; }
+uninstaller_installed() {
+  local file
+  for file in Uninstall.exe LICENSE.txt THIRD-PARTY.txt; do [ -f "$folder/$file" ] || return 1; done
+}
 entry_complete() {
   local values missing
   values=$(reg_values "$UNINSTALL")
@@ -74,6 +78,13 @@ wait_for() {
     sleep 0.25
   done
 }
+
+# The zip beside the installer: the same saver, and what its read-me names.
+zip=$(dirname "$SETUP")/Kaleidra-2.03.zip
+[ "$(unzip -Z1 "$zip" 2>/dev/null | sort | tr '\n' ' ')" = "Kaleidra.scr LICENSE.txt README.txt THIRD-PARTY.txt " ] ||
+  fail "the zip holds: $(unzip -Z1 "$zip" 2>&1 | tr '\n' ' ')"
+unzip -p "$zip" Kaleidra.scr | cmp -s - "$SCR" || fail "the zip's Kaleidra.scr is not the one built"
+pass "the zip holds the saver, its read-me, the licence and the notices"
 
 # A run that failed half-way may have left an install in the prefix.
 rm -rf "$installed_scr" "$folder"
