@@ -34,8 +34,8 @@ std::optional<ShapeKey> ShapeRuns::KeyOf(const Point (&points)[6], bool fills, b
   return ShapeKey{{low, high}};
 }
 
-void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk,
-                      int stride) {
+int ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk, int stride,
+                     Run* storage) {
   cornerX_ = box.left - points[0].x;
   cornerY_ = box.top - points[0].y;
   columns_ = box.right - box.left + 1;
@@ -51,28 +51,31 @@ void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool
   OutlinePolygon(BitRows{outline, rows_}, local);
 
   stride_ = stride;
-  runCount_ = 0;
+  runs_ = storage;
+  Run* next = storage;
   for (int row = 0; row < rows_; ++row) {
     if (sameInk) {
-      AddRuns(fill[row] | outline[row], row, kPen);
+      next = AddRuns(fill[row] | outline[row], row, kPen, next);
     } else {
       // The outline is painted over the fill, so the fill's runs leave its pixels out.
-      AddRuns(fill[row] & ~outline[row], row, kFill);
-      AddRuns(outline[row], row, kPen);
+      next = AddRuns(fill[row] & ~outline[row], row, kFill, next);
+      next = AddRuns(outline[row], row, kPen, next);
     }
   }
+  runCount_ = static_cast<int>(next - storage);
+  return runCount_;
 }
 
 // Bit 63 is never set, so every run ends at a clear bit inside the word.
-void ShapeRuns::AddRuns(std::uint64_t bits, int row, Ink ink) {
+Run* ShapeRuns::AddRuns(std::uint64_t bits, int row, std::uint8_t ink, Run* next) const {
   while (bits != 0) {
     const int x0 = std::countr_zero(bits);
     const int x1 = std::countr_zero(~bits & (~std::uint64_t{0} << x0));
-    runs_[static_cast<std::size_t>(runCount_++)] = {
-        row * stride_ + x0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x0),
-        static_cast<std::uint8_t>(x1 - x0), ink};
+    *next++ = {row * stride_ + x0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x0),
+               static_cast<std::uint8_t>(x1 - x0), ink};
     bits &= ~std::uint64_t{0} << x1;
   }
+  return next;
 }
 
 void ShapeRuns::Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
@@ -94,7 +97,7 @@ void ShapeRuns::PaintInside(const PixelGrid& grid, std::int64_t left, std::int64
   std::uint32_t* const corner = grid.pixels + top * grid.width + left;
   const int count = runCount_;
   for (int i = 0; i < count; ++i) {
-    const Run run = runs_[static_cast<std::size_t>(i)];
+    const Run run = runs_[i];
     std::uint32_t* const first = corner + run.first;
     PixelGrid::FillSpan(first, first + run.length, inks[run.ink]);
   }
@@ -104,28 +107,49 @@ void ShapeRuns::PaintClipped(const PixelGrid& grid, std::int64_t left, std::int6
                              const std::uint32_t (&inks)[2]) const {
   const int count = runCount_;
   for (int i = 0; i < count; ++i) {
-    const Run run = runs_[static_cast<std::size_t>(i)];
+    const Run run = runs_[i];
     const std::int64_t y = top + run.row;
     if (y < 0 || y >= grid.height) continue;
     grid.FillRow(y, left + run.x0, left + run.x0 + run.length, inks[run.ink]);
   }
 }
 
+ShapeCache::ShapeCache(int stride)
+    : slots_(kSlots, Slot{{}, 0, 0}), shapes_(kMaxShapes), pool_(kPoolRuns), stride_(stride) {}
+
+void ShapeCache::Forget() {
+  shapeCount_ = 0;
+  runsUsed_ = 0;
+  if (++generation_ != 0) return;
+  // Once in four billion: no slot may keep a generation that comes round again.
+  for (Slot& slot : slots_) slot.generation = 0;
+  generation_ = 1;
+}
+
 const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool sameInk) {
   const std::optional<ShapeKey> key = ShapeRuns::KeyOf(points, fills, sameInk);
   if (!key) return nullptr;
-  // Every slot compared, without an early way out: which one matches follows no pattern. Only
-  // shapes that fit are kept, so one that matches fits too.
-  unsigned matches = 0;
-  for (std::size_t i = 0; i < kShapes; ++i) matches |= unsigned{keys_[i] == *key} << i;
-  if (matches != 0) return &runs_[static_cast<std::size_t>(std::countr_zero(matches))];
+  const std::uint64_t hash =
+      (key->words[0] ^ (key->words[1] * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
+  std::size_t index = static_cast<std::size_t>(hash >> 54) & (kSlots - 1);
+  // At most half the slots are taken, so a free one always ends the probe.
+  for (;; index = (index + 1) & (kSlots - 1)) {
+    const Slot& slot = slots_[index];
+    if (slot.generation != generation_) break;
+    if (slot.key == *key) return &shapes_[slot.shape];
+  }
   const Box box = BoxAround(points);
   if (!ShapeRuns::Fits(box)) return nullptr;
-  const std::size_t slot = next_;
-  next_ = (next_ + 1) % kShapes;
-  keys_[slot] = *key;
-  runs_[slot].Build(points, box, fills, sameInk, stride_);
-  return &runs_[slot];
+  if (shapeCount_ == kMaxShapes ||
+      runsUsed_ + static_cast<std::size_t>(ShapeRuns::kMaxRuns) > kPoolRuns) {
+    Forget();
+    return RunsOf(points, fills, sameInk);
+  }
+  ShapeRuns& shape = shapes_[shapeCount_];
+  runsUsed_ += static_cast<std::size_t>(
+      shape.Build(points, box, fills, sameInk, stride_, pool_.data() + runsUsed_));
+  slots_[index] = Slot{*key, generation_, static_cast<std::uint32_t>(shapeCount_++)};
+  return &shape;
 }
 
 }  // namespace kaleidra::raster

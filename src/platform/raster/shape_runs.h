@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/raster/pixel_grid.h"
 #include "platform/types.h"
@@ -17,11 +18,21 @@ namespace kaleidra::raster {
 // What the runs of a shape depend on: its points up to a move (each point's offset from the
 // first, a signed byte each), whether it is filled, and whether fill and outline
 // share a colour, in which case the outline is folded into the fill's runs. Two words, so that
-// looking a shape up costs two comparisons a kept shape.
+// looking a shape up costs two comparisons.
 struct ShapeKey {
   std::array<std::uint64_t, 2> words;
 
-  friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+  // Both words at once, without a call to compare memory.
+  friend bool operator==(const ShapeKey& a, const ShapeKey& b) {
+    return ((a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1])) == 0;
+  }
+};
+
+// One row's stretch of pixels in one ink.
+struct Run {
+  std::int32_t first;  // the run's first pixel from the box's top-left corner, in the bitmap
+  std::uint8_t row, x0, length;  // the same from the corner as a row and a column
+  std::uint8_t ink;              // 0 the fill, 1 the pen
 };
 
 class ShapeRuns {
@@ -30,31 +41,29 @@ class ShapeRuns {
   // directly.
   static constexpr int kMaxColumns = BitRows::kColumns;
   static constexpr int kMaxRows = 32;
+  // Per row, the outline has at most one run per segment, the fill at most three spans, each of
+  // which the outline's runs may cut once more.
+  static constexpr int kMaxRunsPerRow = 6 + 3 + 6;
+  static constexpr int kMaxRuns = kMaxRows * kMaxRunsPerRow;
 
   // Whether the polygon's box is small enough.
   static bool Fits(const Box& box);
   // None when an offset leaves a signed byte, as it does in every polygon that does not fit.
   static std::optional<ShapeKey> KeyOf(const Point (&points)[6], bool fills, bool sameInk);
 
-  // The runs of a polygon that Fits, for a bitmap whose rows are `stride` pixels apart.
-  void Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk, int stride);
+  // The runs of a polygon that Fits, for a bitmap whose rows are `stride` pixels apart, written
+  // to `storage`, which has room for kMaxRuns and must stay where it is while they are painted.
+  // Returns how many were written.
+  int Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk, int stride,
+            Run* storage);
   // The fill in fillPixel and the outline in penPixel, with the first point at `first`.
   void Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
              std::uint32_t penPixel) const;
 
  private:
   enum Ink : std::uint8_t { kFill, kPen };
-  struct Run {
-    std::int32_t first;  // the run's first pixel from the box's top-left corner, in the bitmap
-    std::uint8_t row, x0, length;  // the same from the corner as a row and a column
-    Ink ink;
-  };
-  // Per row, the outline has at most one run per segment, the fill at most three spans, each of
-  // which the outline's runs may cut once more.
-  static constexpr int kMaxRunsPerRow = 6 + 3 + 6;
-  static constexpr int kMaxRuns = kMaxRows * kMaxRunsPerRow;
 
-  void AddRuns(std::uint64_t bits, int row, Ink ink);
+  Run* AddRuns(std::uint64_t bits, int row, std::uint8_t ink, Run* next) const;
   void PaintInside(const PixelGrid& grid, std::int64_t left, std::int64_t top,
                    const std::uint32_t (&inks)[2]) const;
   void PaintClipped(const PixelGrid& grid, std::int64_t left, std::int64_t top,
@@ -63,32 +72,49 @@ class ShapeRuns {
   // The box's top-left corner from the first point, and its size.
   std::int32_t cornerX_ = 0, cornerY_ = 0;
   std::int32_t columns_ = 0, rows_ = 0;
+  const Run* runs_ = nullptr;
   int runCount_ = 0;
-  std::array<Run, kMaxRuns> runs_;
   int stride_ = 0;
 };
 
-// The runs of the last few distinct shapes painted, found again by their key.
+// The runs of every distinct shape painted since the cache was last told to forget, found again
+// by their key. A batch of the kaleidoscope has a few hundred distinct shapes, each painted many
+// times. Its storage is taken once, at construction, so painting never allocates: when a shape
+// finds no room, everything kept is forgotten and the storage used again.
 class ShapeCache {
  public:
   // For a bitmap whose rows are `stride` pixels apart.
-  explicit ShapeCache(int stride) : stride_(stride) {}
+  explicit ShapeCache(int stride);
+  // Kept shapes point into the storage, which a move keeps and a copy would not.
+  ShapeCache(const ShapeCache&) = delete;
+  ShapeCache& operator=(const ShapeCache&) = delete;
+  ShapeCache(ShapeCache&&) = default;
+  ShapeCache& operator=(ShapeCache&&) = default;
   // The runs of the polygon, built now when they are not kept yet; nullptr when it is too big.
+  // Valid until the next call.
   const ShapeRuns* RunsOf(const Point (&points)[6], bool fills, bool sameInk);
+  // Drops every shape kept, at no cost per shape.
+  void Forget();
+
+  // Room for shapes and for their runs: a mode-9 batch takes about 290 shapes and 17,000 runs.
+  static constexpr std::size_t kSlots = 1024;  // a power of two
+  static constexpr std::size_t kMaxShapes = kSlots / 2;
+  static constexpr std::size_t kPoolRuns = 32768;
 
  private:
-  // A chip paints at most eight images, so its shapes all stay while it is painted.
-  static constexpr std::size_t kShapes = 8;
-  // A free slot's key has a top byte that no shape's key has.
-  static constexpr ShapeKey kFree = {{0, ~std::uint64_t{0}}};
-  static constexpr std::array<ShapeKey, kShapes> AllFree() {
-    std::array<ShapeKey, kShapes> keys = {};
-    keys.fill(kFree);
-    return keys;
-  }
-  std::array<ShapeKey, kShapes> keys_ = AllFree();
-  std::array<ShapeRuns, kShapes> runs_;
-  std::size_t next_ = 0;
+  // A slot is taken when its generation is the cache's; Forget moves the generation on.
+  struct Slot {
+    ShapeKey key;
+    std::uint32_t generation;
+    std::uint32_t shape;
+  };
+
+  std::vector<Slot> slots_;
+  std::vector<ShapeRuns> shapes_;
+  std::vector<Run> pool_;
+  std::size_t shapeCount_ = 0;
+  std::size_t runsUsed_ = 0;
+  std::uint32_t generation_ = 1;
   int stride_;
 };
 

@@ -1,0 +1,94 @@
+// The shapes kept for a batch: three times as many distinct shapes as the cache has room for,
+// each painted again and again in other places and inked each way, so that some copies find
+// their runs kept, some come after the cache forgot everything for room, and some after a
+// clear. Every copy must paint what the same polygon paints on a surface of its own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "platform/raster/shape_runs.h"
+#include "raster_pictures.h"
+
+namespace kaleidra::test {
+namespace {
+
+constexpr int kWidth = 90;
+constexpr int kHeight = 60;
+
+struct Ink {
+  Colour pen;
+  std::optional<Colour> brush;
+};
+constexpr Ink kInks[] = {{kPen, kBrushColour}, {kPen, kPen}, {kPen, std::nullopt}};
+
+void PaintWith(RasterSurface& surface, const Ink& ink, const SixPoints& shape) {
+  surface.SetForeColour(ink.pen);
+  const Brush brush = ink.brush ? surface.CreateSolidBrush(*ink.brush) : 0;
+  const Brush previous = surface.SelectObject(brush);
+  surface.Polygon(shape.points);
+  surface.SelectObject(previous);
+  surface.DeleteObject(brush);
+}
+
+SixPoints Moved(const SixPoints& shape, Point by) {
+  SixPoints moved = shape;
+  for (Point& point : moved.points) point = {point.x + by.x, point.y + by.y};
+  return moved;
+}
+
+TEST(ShapeCache, CopiesPaintAsAloneThroughForgettingForRoomAndClears) {
+  std::mt19937 random(19);
+  const auto between = [&](int low, int high) {
+    return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1));
+  };
+  // Small chips and shapes as big as the cache keeps, so that both the shapes' and the runs'
+  // room runs out.
+  const auto newShape = [&] {
+    SixPoints shape;
+    const int reach = between(0, 1) == 0 ? 12 : 40;
+    for (Point& point : shape.points) point = {between(0, reach), between(0, reach * 3 / 4)};
+    return shape;
+  };
+
+  RasterSurface surface(kWidth, kHeight);
+  std::vector<std::uint32_t> expected(surface.Pixels().size(), 0);
+  int painted = 0;
+  const auto paintCopy = [&](const SixPoints& shape, const Ink& ink) {
+    if (++painted % 401 == 0) {
+      surface.Clear();
+      std::fill(expected.begin(), expected.end(), 0u);
+    }
+    const SixPoints copy = Moved(shape, {between(-30, kWidth - 10), between(-20, kHeight - 10)});
+    RasterSurface alone(kWidth, kHeight);
+    PaintWith(alone, ink, copy);
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+      if (alone.Pixels()[p] != 0) expected[p] = alone.Pixels()[p];
+    }
+    PaintWith(surface, ink, copy);
+    return std::equal(expected.begin(), expected.end(), surface.Pixels().begin(),
+                      surface.Pixels().end());
+  };
+  // Blocks of shapes, each shape painted once in each ink, round after round: the later rounds
+  // find what the first one kept unless the room ran out in between.
+  constexpr int kBlock = 150;
+  for (std::size_t block = 0; block < raster::ShapeCache::kMaxShapes * 3 / kBlock; ++block) {
+    std::vector<SixPoints> shapes(kBlock);
+    for (SixPoints& shape : shapes) shape = newShape();
+    for (std::size_t round = 0; round < 2 * std::size(kInks); ++round) {
+      for (std::size_t i = 0; i < shapes.size(); ++i) {
+        ASSERT_TRUE(paintCopy(shapes[i], kInks[(i + round) % std::size(kInks)]))
+            << "block " << block << ", round " << round << ", shape " << i << "\npainted:\n"
+            << PictureOf(surface.Pixels(), kWidth) << "expected:\n"
+            << PictureOf(expected, kWidth);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kaleidra::test
