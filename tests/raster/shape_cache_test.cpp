@@ -90,5 +90,22 @@ TEST(ShapeCache, CopiesPaintAsAloneThroughForgettingForRoomAndClears) {
   }
 }
 
+// The shapes just painted are asked first; after a clear their place holds other runs. Two
+// shapes, each the first built after a clear, and the first painted again after the second.
+TEST(ShapeCache, AClearForgetsEvenTheShapesJustPainted) {
+  const SixPoints first = {{{0, 0}, {5, 5}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}};
+  const SixPoints second = {{{7, 10}, {7, 17}, {14, 17}, {7, 24}, {0, 17}, {7, 10}}};
+  RasterSurface surface(kWidth, kHeight);
+  PaintWith(surface, kInks[0], first);
+  surface.Clear();
+  PaintWith(surface, kInks[0], second);
+  surface.Clear();
+  const SixPoints moved = Moved(first, {20, 3});
+  PaintWith(surface, kInks[0], moved);
+  RasterSurface alone(kWidth, kHeight);
+  PaintWith(alone, kInks[0], moved);
+  EXPECT_EQ(PictureOf(surface.Pixels(), kWidth), PictureOf(alone.Pixels(), kWidth));
+}
+
 }  // namespace
 }  // namespace kaleidra::test

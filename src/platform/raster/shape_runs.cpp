@@ -14,26 +14,6 @@ bool ShapeRuns::Fits(const Box& box) {
          std::int64_t{box.bottom} - box.top < kMaxRows;
 }
 
-std::optional<ShapeKey> ShapeRuns::KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
-  // All in registers: offsets stored to an array and read back as wider words would stall.
-  std::uint64_t outside = 0;
-  const auto byte = [&outside](std::int32_t value, std::int32_t origin, int shift) {
-    const std::int64_t offset = std::int64_t{value} - origin;
-    // Nonzero once the offset leaves a signed byte: offset + 128 is then below 0 or above 255.
-    outside |= static_cast<std::uint64_t>(offset + 128) >> 8;
-    return (static_cast<std::uint64_t>(offset) & 0xFF) << shift;
-  };
-  const Point o = points[0];
-  const std::uint64_t low = byte(points[1].x, o.x, 0) | byte(points[1].y, o.y, 8) |
-                            byte(points[2].x, o.x, 16) | byte(points[2].y, o.y, 24) |
-                            byte(points[3].x, o.x, 32) | byte(points[3].y, o.y, 40) |
-                            byte(points[4].x, o.x, 48) | byte(points[4].y, o.y, 56);
-  const std::uint64_t high = byte(points[5].x, o.x, 0) | byte(points[5].y, o.y, 8) |
-                             std::uint64_t{fills} << 16 | std::uint64_t{sameInk} << 24;
-  if (outside != 0) return std::nullopt;
-  return ShapeKey{{low, high}};
-}
-
 int ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk, int stride,
                      Run* storage) {
   cornerX_ = box.left - points[0].x;
@@ -118,6 +98,7 @@ ShapeCache::ShapeCache(int stride)
     : slots_(kSlots, Slot{{}, 0, 0}), shapes_(kMaxShapes), pool_(kPoolRuns), stride_(stride) {}
 
 void ShapeCache::Forget() {
+  recent_ = {};
   shapeCount_ = 0;
   runsUsed_ = 0;
   if (++generation_ != 0) return;
@@ -127,28 +108,38 @@ void ShapeCache::Forget() {
 }
 
 const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool sameInk) {
-  const std::optional<ShapeKey> key = ShapeRuns::KeyOf(points, fills, sameInk);
-  if (!key) return nullptr;
+  const ShapeKey key = ShapeRuns::KeyOf(points, fills, sameInk);
+  if (!key.Valid()) return nullptr;
+  for (const Recent& recent : recent_) {
+    if (recent.key == key) return recent.shape;
+  }
+  const ShapeRuns* found = Find(points, key, fills, sameInk);
+  if (found != nullptr) recent_ = {Recent{key, found}, recent_[0]};
+  return found;
+}
+
+const ShapeRuns* ShapeCache::Find(const Point (&points)[6], const ShapeKey& key, bool fills,
+                                  bool sameInk) {
   const std::uint64_t hash =
-      (key->words[0] ^ (key->words[1] * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
+      (key.words[0] ^ (key.words[1] * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
   std::size_t index = static_cast<std::size_t>(hash >> 54) & (kSlots - 1);
   // At most half the slots are taken, so a free one always ends the probe.
   for (;; index = (index + 1) & (kSlots - 1)) {
     const Slot& slot = slots_[index];
     if (slot.generation != generation_) break;
-    if (slot.key == *key) return &shapes_[slot.shape];
+    if (slot.key == key) return &shapes_[slot.shape];
   }
   const Box box = BoxAround(points);
   if (!ShapeRuns::Fits(box)) return nullptr;
   if (shapeCount_ == kMaxShapes ||
       runsUsed_ + static_cast<std::size_t>(ShapeRuns::kMaxRuns) > kPoolRuns) {
     Forget();
-    return RunsOf(points, fills, sameInk);
+    return Find(points, key, fills, sameInk);
   }
   ShapeRuns& shape = shapes_[shapeCount_];
   runsUsed_ += static_cast<std::size_t>(
       shape.Build(points, box, fills, sameInk, stride_, pool_.data() + runsUsed_));
-  slots_[index] = Slot{*key, generation_, static_cast<std::uint32_t>(shapeCount_++)};
+  slots_[index] = Slot{key, generation_, static_cast<std::uint32_t>(shapeCount_++)};
   return &shape;
 }
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/raster/pixel_grid.h"
@@ -18,9 +17,13 @@ namespace kaleidra::raster {
 // What the runs of a shape depend on: its points up to a move (each point's offset from the
 // first, a signed byte each), whether it is filled, and whether fill and outline
 // share a colour, in which case the outline is folded into the fill's runs. Two words, so that
-// looking a shape up costs two comparisons.
+// looking a shape up costs two comparisons. A polygon that has no key, as an offset leaves a
+// signed byte, as it does in every polygon too big to keep, gets one with a bit set that no
+// shape's key has.
 struct ShapeKey {
   std::array<std::uint64_t, 2> words;
+
+  bool Valid() const { return words[1] >> 32 == 0; }
 
   // Both words at once, without a call to compare memory.
   friend bool operator==(const ShapeKey& a, const ShapeKey& b) {
@@ -48,8 +51,26 @@ class ShapeRuns {
 
   // Whether the polygon's box is small enough.
   static bool Fits(const Box& box);
-  // None when an offset leaves a signed byte, as it does in every polygon that does not fit.
-  static std::optional<ShapeKey> KeyOf(const Point (&points)[6], bool fills, bool sameInk);
+  // Inline, as it runs for every polygon painted; all in registers: offsets stored to an array
+  // and read back as wider words would stall.
+  static ShapeKey KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
+    std::uint64_t outside = 0;
+    const auto byte = [&outside](std::int32_t value, std::int32_t origin, int shift) {
+      const std::int64_t offset = std::int64_t{value} - origin;
+      // Nonzero once the offset leaves a signed byte: offset + 128 is then below 0 or above 255.
+      outside |= static_cast<std::uint64_t>(offset + 128) >> 8;
+      return (static_cast<std::uint64_t>(offset) & 0xFF) << shift;
+    };
+    const Point o = points[0];
+    const std::uint64_t low = byte(points[1].x, o.x, 0) | byte(points[1].y, o.y, 8) |
+                              byte(points[2].x, o.x, 16) | byte(points[2].y, o.y, 24) |
+                              byte(points[3].x, o.x, 32) | byte(points[3].y, o.y, 40) |
+                              byte(points[4].x, o.x, 48) | byte(points[4].y, o.y, 56);
+    const std::uint64_t high = byte(points[5].x, o.x, 0) | byte(points[5].y, o.y, 8) |
+                               std::uint64_t{fills} << 16 | std::uint64_t{sameInk} << 24 |
+                               std::uint64_t{outside != 0} << 32;
+    return ShapeKey{{low, high}};
+  }
 
   // The runs of a polygon that Fits, for a bitmap whose rows are `stride` pixels apart, written
   // to `storage`, which has room for kMaxRuns and must stay where it is while they are painted.
@@ -109,6 +130,16 @@ class ShapeCache {
     std::uint32_t shape;
   };
 
+  // A chip's images take turns between its two shapes: the last two found are asked first.
+  // Empty, they hold a key no polygon has.
+  struct Recent {
+    ShapeKey key = {{0, ~std::uint64_t{0}}};
+    const ShapeRuns* shape = nullptr;
+  };
+
+  const ShapeRuns* Find(const Point (&points)[6], const ShapeKey& key, bool fills, bool sameInk);
+
+  std::array<Recent, 2> recent_ = {};
   std::vector<Slot> slots_;
   std::vector<ShapeRuns> shapes_;
   std::vector<Run> pool_;
