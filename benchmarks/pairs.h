@@ -32,13 +32,18 @@ inline double MillisecondsEach(const std::function<void()>& work, int repetition
 
 struct PairedTimes {
   Spread a, b, ratio;  // milliseconds each, and B / A per round
+  bool agreed = true;  // every round's check passed
 };
 
-// Each round times A and B in turn, the one that goes first alternating from round to round.
+// Each round times A and B in turn, the one that goes first alternating from round to round;
+// after each round, untimed, `agree` may check that both did the same work, and a round it
+// refuses ends the measurement.
 inline PairedTimes TimeInPairs(const std::function<void()>& a, const std::function<void()>& b,
-                               int rounds, int repetitions) {
+                               int rounds, int repetitions,
+                               const std::function<bool()>& agree = nullptr) {
   a();  // warm-up: caches, first-touch pages, lazy set-up
   b();
+  if (agree && !agree()) return {{}, {}, {}, false};
   std::vector<double> timesA, timesB, ratios;
   for (int round = 0; round < rounds; ++round) {
     double timeA = 0;
@@ -53,8 +58,9 @@ inline PairedTimes TimeInPairs(const std::function<void()>& a, const std::functi
     timesA.push_back(timeA);
     timesB.push_back(timeB);
     ratios.push_back(timeA > 0 ? timeB / timeA : 0);
+    if (agree && !agree()) return {SpreadOf(timesA), SpreadOf(timesB), SpreadOf(ratios), false};
   }
-  return {SpreadOf(timesA), SpreadOf(timesB), SpreadOf(ratios)};
+  return {SpreadOf(timesA), SpreadOf(timesB), SpreadOf(ratios), true};
 }
 
 inline void PrintSpread(const char* label, const Spread& spread, const char* unit) {
