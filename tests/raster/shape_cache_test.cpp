@@ -46,11 +46,11 @@ TEST(ShapeCache, CopiesPaintAsAloneThroughForgettingForRoomAndClears) {
   const auto between = [&](int low, int high) {
     return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1));
   };
-  // Small chips and shapes as big as the cache keeps, so that both the shapes' and the runs'
-  // room runs out.
-  const auto newShape = [&] {
+  // Tiny shapes, of a few runs each, till the room for shapes runs out; then small chips and
+  // shapes as big as the cache keeps, till the room for runs does.
+  const auto newShape = [&](std::size_t block) {
     SixPoints shape;
-    const int reach = between(0, 1) == 0 ? 12 : 40;
+    const int reach = block % 4 < 2 ? 2 : between(0, 1) == 0 ? 12 : 40;
     for (Point& point : shape.points) point = {between(0, reach), between(0, reach * 3 / 4)};
     return shape;
   };
@@ -59,7 +59,7 @@ TEST(ShapeCache, CopiesPaintAsAloneThroughForgettingForRoomAndClears) {
   std::vector<std::uint32_t> expected(surface.Pixels().size(), 0);
   int painted = 0;
   const auto paintCopy = [&](const SixPoints& shape, const Ink& ink) {
-    if (++painted % 401 == 0) {
+    if (++painted % 1009 == 0) {
       surface.Clear();
       std::fill(expected.begin(), expected.end(), 0u);
     }
@@ -78,7 +78,7 @@ TEST(ShapeCache, CopiesPaintAsAloneThroughForgettingForRoomAndClears) {
   constexpr int kBlock = 150;
   for (std::size_t block = 0; block < raster::ShapeCache::kMaxShapes * 3 / kBlock; ++block) {
     std::vector<SixPoints> shapes(kBlock);
-    for (SixPoints& shape : shapes) shape = newShape();
+    for (SixPoints& shape : shapes) shape = newShape(block);
     for (std::size_t round = 0; round < 2 * std::size(kInks); ++round) {
       for (std::size_t i = 0; i < shapes.size(); ++i) {
         ASSERT_TRUE(paintCopy(shapes[i], kInks[(i + round) % std::size(kInks)]))

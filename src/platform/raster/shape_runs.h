@@ -117,10 +117,10 @@ class ShapeCache {
   // Drops every shape kept, at no cost per shape.
   void Forget();
 
-  // Room for shapes and for their runs: a mode-9 batch takes about 290 shapes and 17,000 runs.
+  // Room for shapes and for their runs: a mode-9 batch takes about 270 shapes and 3,500 runs.
   static constexpr std::size_t kSlots = 1024;  // a power of two
   static constexpr std::size_t kMaxShapes = kSlots / 2;
-  static constexpr std::size_t kPoolRuns = 32768;
+  static constexpr std::size_t kPoolRuns = 8192;
 
  private:
   // A slot is taken when its generation is the cache's; Forget moves the generation on.
