@@ -15,6 +15,7 @@
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/x11/display_scale.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
 
@@ -36,7 +37,9 @@ int main(int argc, char** argv) {
   // must not make Qt abort.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
+  DevicePixelsForQt devicePixels(DesktopDpi(ReadXResources(), &std::getenv));
   QApplication app(qtArgc, qtArgv);
+  devicePixels.Restore();
   QApplication::setApplicationName("Kaleidra");
   QApplication::setQuitOnLastWindowClosed(false);
   InstallLook(app);

@@ -134,7 +134,13 @@ void QtWindowSystem::MakeTopmost(NativeWindow window) {
   if (ours != nullptr && ours->Widget() != nullptr) ours->StayOnTop();
 }
 
-ScreenMetrics QtWindowSystem::Screen() { return QtScreen(); }
+// The saver covers the X screen, which may reach past every monitor (one removed with xrandr
+// --delmonitor still shows its part of the screen).
+ScreenMetrics QtWindowSystem::Screen() {
+  ScreenMetrics metrics = QtScreen();
+  if (const std::optional<PixelRect> root = x11_.RootRect()) metrics.allMonitors = *root;
+  return metrics;
+}
 
 void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
   // Over a held screen the box goes past the window manager like the saver, and over the window
