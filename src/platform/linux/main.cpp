@@ -11,6 +11,7 @@
 #include "platform/password_primitives.h"
 #include "platform/posix/close_signals.h"
 #include "platform/posix/ini_settings_store.h"
+#include "platform/posix/program_file.h"
 #include "platform/posix/saver_watcher.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
@@ -21,6 +22,8 @@
 
 int main(int argc, char** argv) {
   using namespace kaleidra;
+  // Before an upgrade can replace the file, and before the watcher forks.
+  RecordProgramFile();
   const DesktopCommand desktop = ParseDesktopCommand(argc, argv);
   if (const std::optional<int> status = AnswerWithoutDisplay(desktop)) return *status;
   // Qt would abort without a display; say so instead.

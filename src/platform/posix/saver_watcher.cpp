@@ -2,18 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <climits>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/posix/close_signals.h"
-
-extern char** environ;
+#include "platform/posix/program_file.h"
 
 namespace kaleidra {
 namespace {
@@ -34,15 +32,14 @@ void PassOn(int signal) {
   if (saverPid > 0) ::kill(saverPid, signal);
 }
 
+// The lock is on and its saver is gone: a saver must come back, however long that takes.
 void Relaunch() {
-  std::array<char, PATH_MAX> path{};
-  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-  if (length <= 0) return;
-  char s[] = "/S";
-  char g[] = "/G";
-  char* argv[] = {path.data(), s, g, nullptr};
-  pid_t child = 0;
-  ::posix_spawn(&child, path.data(), nullptr, nullptr, argv, environ);
+  constexpr unsigned kRetrySeconds = 1;
+  while (const int error = StartProgram(RecordedProgramPath(), {"/S", "/G"})) {
+    std::fprintf(stderr, "kaleidra: the watcher could not start the saver again (%s); retrying\n",
+                 std::strerror(error));
+    ::sleep(kRetrySeconds);
+  }
 }
 
 // What the saver said before its end of the pipe closed.

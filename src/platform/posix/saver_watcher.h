@@ -2,10 +2,12 @@
 // A locked saver survives SIGKILL: before anything connects to the X server, a saver run forks.
 // The parent becomes a small watcher without an X connection; the child goes on as the saver.
 // When a saver that said it is locked dies without saying its end is settled, the watcher
-// starts a new saver with "/S /G". The watcher passes every terminating signal it gets on to
-// the saver and ends with the saver's exit status, so that whoever started the program sees
-// one process. If the watcher itself dies, the saver gets SIGHUP and closes as from outside:
-// a locked one starts a new saver (with a watcher of its own) on the way out.
+// starts a new saver with "/S /G", the program's file of the start even if an upgrade replaced or
+// removed it, and keeps trying, saying so on standard error, until one starts. The watcher passes
+// every terminating signal it gets on to the saver and ends with the saver's exit status, so that
+// whoever started the program sees one process. If the watcher itself dies, the saver gets SIGHUP
+// and closes as from outside: a locked one starts a new saver (with a watcher of its own) on the
+// way out.
 
 namespace kaleidra {
 
