@@ -3,8 +3,10 @@
 # replaced while a client presses a key every millisecond and samples the screen every 2 ms.
 # From the end of the old saver until the new one holds the screen the client's window never
 # shows, and after SIGTERM, which the old saver sees and hands over, no key reaches the client.
-# After a death the old saver cannot see, the keys of the moments before the new saver grabs go
-# to the root window, where this client listens: they are counted and printed, not yet held to 0.
+# After a death the old saver cannot see (SIGKILL, SIGSEGV, xkill), the watcher or the dying
+# process moves the focus and the grabs to the cover within a few milliseconds; a key pressed in
+# those moments goes to the root window, where this client listens: those keys are counted and
+# printed, not yet held to 0.
 # Prints min/median/max of both per way of ending.
 # Usage: relaunch.sh KALEIDRA RELAUNCH_PROBE GRAB_PROBE [RUNS]
 source "$(dirname "$0")/lib.sh"

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/x11/cover_keeper.h"
 #include "platform/x11/display_scale.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   }
   if (desktop.action == DesktopCommand::Action::Hack) return RunHack(desktop.window, argv[0]);
   const std::string commandLine = JoinedArguments(argc, argv);
-  if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher();
+  X11CoverKeeper coverKeeper;
+  if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher(&coverKeeper);
   // Qt sees no arguments: the command line is the program's alone, and a stray "-platform"
   // must not make Qt abort.
   int qtArgc = 1;

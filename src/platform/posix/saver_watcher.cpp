@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kLocked = 'L';
 constexpr char kSettled = 'S';
+constexpr char kCover = 'C';  // then the window's id, 4 bytes, high byte first
 
 // The saver's end of the pipe to its watcher; -1 when nothing watches.
 int toWatcher = -1;
@@ -46,20 +47,44 @@ void Relaunch() {
 struct Told {
   bool locked = false;
   bool settled = false;
+  std::uint32_t cover = 0;
 };
 
-Told Listen(int fromSaver) {
-  Told told;
+// Bytes as they come: a message may arrive split over two reads.
+class Listener {
+ public:
+  explicit Listener(CoverKeeper* keeper) : keeper_(keeper) {}
+  void Take(char byte) {
+    if (coverBytes_ > 0) {
+      told_.cover = told_.cover << 8 | static_cast<unsigned char>(byte);
+      --coverBytes_;
+    } else if (byte == kLocked) {
+      told_.locked = true;
+      if (keeper_ != nullptr) keeper_->Prepare();
+    } else if (byte == kSettled) {
+      told_.settled = true;
+    } else if (byte == kCover) {
+      told_.cover = 0;
+      coverBytes_ = 4;
+    }
+  }
+  const Told& told() const { return told_; }
+
+ private:
+  CoverKeeper* keeper_;
+  Told told_;
+  int coverBytes_ = 0;
+};
+
+Told Listen(int fromSaver, CoverKeeper* keeper) {
+  Listener listener(keeper);
   char bytes[64];
   for (;;) {
     const ssize_t n = ::read(fromSaver, bytes, sizeof bytes);
-    if (n == 0) return told;
+    if (n == 0) return listener.told();
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return told;
-    for (ssize_t i = 0; i < n; ++i) {
-      if (bytes[i] == kLocked) told.locked = true;
-      if (bytes[i] == kSettled) told.settled = true;
-    }
+    if (n < 0) return listener.told();
+    for (ssize_t i = 0; i < n; ++i) listener.Take(bytes[i]);
   }
 }
 
@@ -72,17 +97,21 @@ int ExitStatusOf(pid_t child) {
   return 128 + WTERMSIG(status);
 }
 
-[[noreturn]] void Watch(pid_t child, int fromSaver) {
+[[noreturn]] void Watch(pid_t child, int fromSaver, CoverKeeper* keeper) {
   saverPid = child;
   struct sigaction passOn {};
   passOn.sa_handler = &PassOn;
   sigemptyset(&passOn.sa_mask);
   passOn.sa_flags = SA_RESTART;
   for (int signal : kTerminatingSignals) sigaction(signal, &passOn, nullptr);
-  const Told told = Listen(fromSaver);
+  const Told told = Listen(fromSaver, keeper);
+  const bool relaunch = told.locked && !told.settled;
+  // At once: every moment until then a key could reach whoever the focus falls back to.
+  if (relaunch && keeper != nullptr) keeper->Hold(told.cover);
   const int status = ExitStatusOf(child);
-  if (told.locked && !told.settled) {
+  if (relaunch) {
     Relaunch();
+    if (keeper != nullptr) keeper->HandOver();
     ::_exit(0);
   }
   ::_exit(status);
@@ -90,7 +119,7 @@ int ExitStatusOf(pid_t child) {
 
 }  // namespace
 
-void StartSaverWatcher() {
+void StartSaverWatcher(CoverKeeper* keeper) {
   int pipe[2];
   // Close-on-exec: a saver started later must not hold this pipe open.
   if (::pipe2(pipe, O_CLOEXEC) != 0) return;
@@ -103,7 +132,7 @@ void StartSaverWatcher() {
   }
   if (child > 0) {
     ::close(pipe[1]);
-    Watch(child, pipe[0]);
+    Watch(child, pipe[0], keeper);
   }
   ::close(pipe[0]);
   toWatcher = pipe[1];
@@ -115,5 +144,12 @@ void StartSaverWatcher() {
 void TellWatcherLocked() { Tell(kLocked); }
 
 void TellWatcherSettled() { Tell(kSettled); }
+
+void TellWatcherCover(std::uint32_t cover) {
+  if (toWatcher < 0) return;
+  const char message[] = {kCover, static_cast<char>(cover >> 24), static_cast<char>(cover >> 16),
+                          static_cast<char>(cover >> 8), static_cast<char>(cover)};
+  [[maybe_unused]] ssize_t n = ::write(toWatcher, message, sizeof message);
+}
 
 }  // namespace kaleidra

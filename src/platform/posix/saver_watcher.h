@@ -9,12 +9,19 @@
 // and closes as from outside: a locked one starts a new saver (with a watcher of its own) on the
 // way out.
 
+#include <cstdint>
+
+#include "platform/cover_keeper.h"
+
 namespace kaleidra {
 
-// In a saver run, call first in main. Returns in the saver; the watcher never returns.
-void StartSaverWatcher();
+// In a saver run, call first in main. Returns in the saver; the watcher never returns. The
+// watcher uses the keeper, if any, for the moments between a saver's death and its successor.
+void StartSaverWatcher(CoverKeeper* keeper);
 // The saver's lock is on: from now on only a settled end keeps the watcher from relaunching.
 void TellWatcherLocked();
+// The window beneath the saver's that the server keeps when the saver dies.
+void TellWatcherCover(std::uint32_t cover);
 // The saver's window has closed through its QueryUnload, which made any relaunch the lock asked
 // for: whatever becomes of this process now, the watcher starts nothing.
 void TellWatcherSettled();

@@ -90,9 +90,8 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
   } else {
     root_ = screen->root;
     black_ = screen->black_pixel;
-    const char kMark[] = "_KALEIDRA_HOLDS_SCREEN";
     const auto atom = OwnReply(xcb_intern_atom_reply(
-        watch_, xcb_intern_atom(watch_, 0, sizeof kMark - 1, kMark), nullptr));
+        watch_, xcb_intern_atom(watch_, 0, sizeof kSaverMarkName - 1, kSaverMarkName), nullptr));
     mark_ = atom ? atom->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(watch_, root_, XCB_CW_EVENT_MASK, &mask);
@@ -168,11 +167,16 @@ void ScreenLock::Cover(const QRect& rect) {
 }
 
 void ScreenLock::Shown() {
+  Hold(Restacking::Check);
+  // Once the events run, the set-up's hide and show are over: a saver handing over to this one
+  // lets go of the grabs only then, when no hide can send the focus back to the root.
   if (watch_ != nullptr && !marked_) {
     marked_ = true;
-    SetMark(SaverId(), Mark::Shown);
+    QTimer::singleShot(0, this, [this] {
+      SetMark(SaverId(), Mark::Shown);
+      xcb_flush(watch_);
+    });
   }
-  Hold(Restacking::Check);
 }
 
 void ScreenLock::Hold(Restacking restacking) {
@@ -295,7 +299,9 @@ void ScreenLock::Handle(const xcb_generic_event_t& event) {
     }
     case XCB_DESTROY_NOTIFY: {
       const auto& destroy = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
-      if (destroy.window == saver) onDestroyed_();
+      if (destroy.window != saver) return;
+      HoldOnCover();
+      onDestroyed_();
       return;
     }
     default:
@@ -379,6 +385,8 @@ void ScreenLock::RaiseCover() {
                        beneath);
   xcb_map_window(watch_, cover_);
   xcb_set_close_down_mode(watch_, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+  xcb_flush(watch_);
+  TellWatcherCover(cover_);
 }
 
 // Left by savers that died or closed before their successor said it held the screen; killing
@@ -398,9 +406,11 @@ void ScreenLock::DestroyCover() {
 }
 
 ScreenLock::Mark ScreenLock::Successor() {
+  // Once Qt's connection is gone, so is our window, and its id may name the successor's.
+  const bool ownWindowGone = qt_ == nullptr || xcb_connection_has_error(qt_);
   Mark most = Mark::None;
   for (std::uint32_t window : ChildrenOf(watch_, root_)) {
-    if (window == SaverId()) continue;
+    if (window == SaverId() && !ownWindowGone) continue;
     const Mark mark = MarkOf(window);
     if ((mark == Mark::Shown || mark == Mark::Holds) && Viewable(watch_, window)) {
       most = std::max(most, mark);
@@ -412,17 +422,33 @@ ScreenLock::Mark ScreenLock::Successor() {
 // Keeps the window, and with it the keyboard focus, until a successor's window is up; then lets
 // go of the grabs, which the successor is asking for every few milliseconds, and returns once it
 // holds them. A key in between goes to the focus, still this window. False when none came.
+// The saver's window is gone and the focus fell back to the root: until a successor shows, the
+// focus and the grabs are the cover's, which passes no input on.
+void ScreenLock::HoldOnCover() {
+  if (watch_ == nullptr || cover_ == 0) return;
+  xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_POINTER_ROOT, cover_, XCB_CURRENT_TIME);
+  xcb_grab_keyboard(watch_, 0, cover_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  xcb_grab_pointer(watch_, 0, cover_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                   XCB_NONE, XCB_CURRENT_TIME);
+  xcb_flush(watch_);
+}
+
 bool ScreenLock::HandOver() {
   if (watch_ == nullptr) return true;
   const auto deadline = std::chrono::steady_clock::now() + kHandOverLimit;
   bool released = false;
+  // Qt's connection was taken away (xkill): the saver's window and grabs went with it.
+  if (qt_ != nullptr && xcb_connection_has_error(qt_)) HoldOnCover();
   while (std::chrono::steady_clock::now() < deadline && !xcb_connection_has_error(watch_)) {
     const Mark successor = Successor();
     if (successor == Mark::Holds) return true;
-    if (successor == Mark::Shown && !released && qt_ != nullptr) {
-      xcb_ungrab_keyboard(qt_, XCB_CURRENT_TIME);
-      xcb_ungrab_pointer(qt_, XCB_CURRENT_TIME);
-      xcb_flush(qt_);
+    if (successor == Mark::Shown && !released) {
+      for (xcb_connection_t* c : {qt_, watch_}) {
+        if (c == nullptr) continue;
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+      }
       released = true;
     }
     Restack();

@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/x11/saver_marks.h"
+
 class QScreen;
 class QSocketNotifier;
 class QWidget;
@@ -69,7 +71,7 @@ class ScreenLock : private QObject, private QAbstractNativeEventFilter {
   void TakeFocus();
   // The saver's window carries a mark, so that savers of other processes of ours know it, and
   // tells by it whether it holds the grabs yet; the cover carries one of its own.
-  enum class Mark : std::uint32_t { None = 0, Shown = 1, Holds = 2, Cover = 3 };
+  using Mark = SaverMark;
   void SetMark(std::uint32_t window, Mark mark);
   Mark MarkOf(std::uint32_t window);
   bool HoldsScreenElsewhere(std::uint32_t window);
@@ -80,6 +82,7 @@ class ScreenLock : private QObject, private QAbstractNativeEventFilter {
   void DestroyCover();
   // The most a successor of ours has got to so far: None, Shown or Holds.
   Mark Successor();
+  void HoldOnCover();
   bool HandOver();
   std::uint32_t SaverId() const;
   // This process's visible top-level windows other than the saver, bottom to top.
