@@ -11,6 +11,8 @@ ulimit -c 0
 mkdir -p "$E2E_TMP/bin"
 PROGRAM="$E2E_TMP/bin/kaleidra"
 cp "$KALEIDRA" "$PROGRAM"
+# With its watcher beside it, as built and as installed; the watcher is not upgraded.
+cp "$(dirname "$KALEIDRA")/kaleidra-watcher" "$E2E_TMP/bin/"
 
 # One saver on the screen, not the old one, holding the keyboard and pointer: its pid in SPID.
 holds() {

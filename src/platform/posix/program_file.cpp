@@ -76,6 +76,18 @@ const std::string& RecordedProgramPath() {
   return recordedPath;
 }
 
+int ProgramFileDescriptor() {
+  RecordProgramFile();
+  return runningFile;
+}
+
+void AdoptProgramFile(std::string path, int fd) {
+  recorded = true;
+  recordedPath = std::move(path);
+  runningFile = fd;
+  if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
 int StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<std::string> texts{program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());

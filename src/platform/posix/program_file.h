@@ -13,6 +13,10 @@ namespace kaleidra {
 void RecordProgramFile();
 // The path of the program's file at start; "" when it could not be read.
 const std::string& RecordedProgramPath();
+// The descriptor of the running file; -1 when it could not be opened.
+int ProgramFileDescriptor();
+// In a program started to help this one (the watcher): its path and descriptor, passed on.
+void AdoptProgramFile(std::string path, int fd);
 
 // Starts program with the arguments after its name (argv[0] is program), with no signal blocked.
 // The recorded program falls back to the running file when its path no longer names an

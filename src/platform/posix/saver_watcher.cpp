@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/posix/close_signals.h"
 #include "platform/posix/program_file.h"
@@ -97,7 +98,40 @@ int ExitStatusOf(pid_t child) {
   return 128 + WTERMSIG(status);
 }
 
-[[noreturn]] void Watch(pid_t child, int fromSaver, CoverKeeper* keeper) {
+// The watcher's own program, where the program's file is, or in the libexec beside its bin.
+std::string WatcherProgram() {
+  const std::string& program = RecordedProgramPath();
+  const std::string folder = program.substr(0, program.rfind('/') + 1);
+  for (const char* place : {"kaleidra-watcher", "../libexec/kaleidra/kaleidra-watcher"}) {
+    const std::string candidate = folder + place;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+void SetCloseOnExec(int fd, bool close) {
+  const int flags = ::fcntl(fd, F_GETFD);
+  if (flags >= 0) ::fcntl(fd, F_SETFD, close ? flags | FD_CLOEXEC : flags & ~FD_CLOEXEC);
+}
+
+// Returns only when the watcher's program could not be started.
+void ExecWatcherProgram(pid_t child, int fromSaver) {
+  const std::string program = WatcherProgram();
+  if (program.empty()) return;
+  std::string texts[] = {program, std::to_string(child), std::to_string(fromSaver),
+                         std::to_string(ProgramFileDescriptor()), RecordedProgramPath()};
+  char* argv[] = {texts[0].data(), texts[1].data(), texts[2].data(),
+                  texts[3].data(), texts[4].data(), nullptr};
+  SetCloseOnExec(fromSaver, false);
+  SetCloseOnExec(ProgramFileDescriptor(), false);
+  ::execv(program.c_str(), argv);
+  SetCloseOnExec(fromSaver, true);
+  SetCloseOnExec(ProgramFileDescriptor(), true);
+}
+
+}  // namespace
+
+[[noreturn]] void RunSaverWatcher(pid_t child, int fromSaver, CoverKeeper* keeper) {
   saverPid = child;
   struct sigaction passOn {};
   passOn.sa_handler = &PassOn;
@@ -117,8 +151,6 @@ int ExitStatusOf(pid_t child) {
   ::_exit(status);
 }
 
-}  // namespace
-
 void StartSaverWatcher(CoverKeeper* keeper) {
   int pipe[2];
   // Close-on-exec: a saver started later must not hold this pipe open.
@@ -132,7 +164,8 @@ void StartSaverWatcher(CoverKeeper* keeper) {
   }
   if (child > 0) {
     ::close(pipe[1]);
-    Watch(child, pipe[0], keeper);
+    ExecWatcherProgram(child, pipe[0]);
+    RunSaverWatcher(child, pipe[0], keeper);
   }
   ::close(pipe[0]);
   toWatcher = pipe[1];
