@@ -88,6 +88,7 @@ ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
     xcb_disconnect(watch_);
     watch_ = nullptr;
   } else {
+    screenNumber_ = screenNumber;
     root_ = screen->root;
     black_ = screen->black_pixel;
     const auto atom = OwnReply(xcb_intern_atom_reply(
@@ -167,6 +168,7 @@ void ScreenLock::Cover(const QRect& rect) {
 }
 
 void ScreenLock::Shown() {
+  if (watch_ != nullptr && !marked_) CoverOtherScreens();
   Hold(Restacking::Check);
   // Once the events run, the set-up's hide and show are over: a saver handing over to this one
   // lets go of the grabs only then, when no hide can send the focus back to the root.
@@ -309,8 +311,36 @@ void ScreenLock::Handle(const xcb_generic_event_t& event) {
   }
 }
 
+// Each other X screen of the display gets a plain black window over all of it, which holds
+// nothing but its place at the top. Made on the cover's connection, it lasts as long as the cover.
+void ScreenLock::CoverOtherScreens() {
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(watch_));
+  for (int number = 0; it.rem; ++number, xcb_screen_next(&it)) {
+    if (number == screenNumber_) continue;
+    const xcb_screen_t& screen = *it.data;
+    const std::uint32_t window = xcb_generate_id(watch_);
+    const std::uint32_t values[] = {screen.black_pixel, 1};
+    xcb_create_window(watch_, XCB_COPY_FROM_PARENT, window, screen.root, 0, 0,
+                      screen.width_in_pixels, screen.height_in_pixels, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(watch_, window);
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(watch_, screen.root, XCB_CW_EVENT_MASK, &mask);
+    otherScreens_.push_back({screen.root, window});
+  }
+}
+
+void ScreenLock::RestackOtherScreens() {
+  for (const OtherScreen& other : otherScreens_) {
+    const std::vector<std::uint32_t> children = ChildrenOf(watch_, other.root);
+    if (!children.empty() && children.back() != other.window) RaiseToTop(watch_, other.window);
+  }
+}
+
 void ScreenLock::Restack() {
   if (watch_ == nullptr) return;
+  RestackOtherScreens();
   const auto tree = OwnReply(xcb_query_tree_reply(watch_, xcb_query_tree(watch_, root_), nullptr));
   if (!tree) return;
   const xcb_window_t* first = xcb_query_tree_children(tree.get());
@@ -402,7 +432,9 @@ void ScreenLock::DestroyCover() {
   xcb_destroy_window(watch_, cover_);
   xcb_set_close_down_mode(watch_, XCB_CLOSE_DOWN_DESTROY_ALL);
   cover_ = 0;
-  xcb_flush(watch_);
+  // Answered, so done: requests still on their way when the connection closes may be dropped,
+  // and the server would keep the cover.
+  std::free(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
 }
 
 ScreenLock::Mark ScreenLock::Successor() {

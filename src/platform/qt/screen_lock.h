@@ -82,6 +82,8 @@ class ScreenLock : private QObject, private QAbstractNativeEventFilter {
   void DestroyCover();
   // The most a successor of ours has got to so far: None, Shown or Holds.
   Mark Successor();
+  void CoverOtherScreens();
+  void RestackOtherScreens();
   void HoldOnCover();
   bool HandOver();
   std::uint32_t SaverId() const;
@@ -101,6 +103,12 @@ class ScreenLock : private QObject, private QAbstractNativeEventFilter {
   bool heldOnce_ = false;
   bool handOver_ = false;
   std::uint32_t cover_ = 0;
+  int screenNumber_ = 0;
+  struct OtherScreen {
+    std::uint32_t root;
+    std::uint32_t window;
+  };
+  std::vector<OtherScreen> otherScreens_;
   std::unique_ptr<QSocketNotifier> serverEvents_;
   QTimer holdTimer_;
   QElapsedTimer sinceStart_;
