@@ -13,7 +13,9 @@
 // death that nothing here can see (SIGKILL, a crash) still leaves the screen covered. A close
 // that starts a successor keeps the window, and the keyboard focus, until the successor's window
 // is up; then it lets go of the grabs for the successor to take, and goes once it holds them.
-// A saver that holds the screen takes down every cover other savers left behind.
+// A saver that holds the screen takes down every cover other savers left behind. Should a saver
+// and its watcher die together (SIGKILL of both), the cover stays, holding no input, until the next
+// saver starts or xkill takes it.
 
 #include <xcb/xcb.h>
 
