@@ -39,6 +39,7 @@ diff -u <(echo "$expected") <(echo "$found") || fail "the package's files differ
 
 tree=$work/tree
 dpkg-deb -x "$package" "$tree"
+programs=("$tree/usr/bin/kaleidra" "$tree/usr/bin/kaleidra-render" "$tree/usr/libexec/kaleidra/kaleidra-watcher")
 [ "$(env -u DISPLAY "$tree/usr/bin/kaleidra" --version)" = "Kaleidra 2.03" ] || fail "the program does not run"
 
 depends=$(dpkg-deb -f "$package" Depends)
@@ -50,7 +51,7 @@ library_package() {
   [ -n "$path" ] || fail "$(basename "$1") needs $2, which the loader does not find"
   { dpkg -S "$path" || dpkg -S "$(realpath "$path")"; } 2>/dev/null | head -1 | cut -d: -f1
 }
-for program in "$tree/usr/bin/kaleidra" "$tree/usr/bin/kaleidra-render"; do
+for program in "${programs[@]}"; do
   for library in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     owner=$(library_package "$program" "$library")
     [ -n "$owner" ] || fail "no package holds $library"
@@ -74,7 +75,7 @@ grep -v '^running with root' <<<"$report" || true
 
 # Bookworm's own start files (crti.o, Scrt1.o) carry no IBT/SHSTK marks, so no program linked
 # there gets the note hardening-check looks for; the compiler's landing pads show the flag.
-for program in "$tree/usr/bin/kaleidra" "$tree/usr/bin/kaleidra-render"; do
+for program in "${programs[@]}"; do
   hardening-check --nocfprotection "$program" || fail "$(basename "$program") is not hardened"
   pads=$(objdump -d "$program" | grep -c endbr64)
   [ "$pads" -ge 50 ] || fail "$(basename "$program") has $pads endbr64: built without -fcf-protection"
