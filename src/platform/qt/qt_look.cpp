@@ -15,14 +15,17 @@
 namespace kaleidra {
 namespace {
 
-// Every masked box echoes '*', as on Windows, whatever the style's own bullet is.
-class StarEchoStyle : public QProxyStyle {
+// Every masked box echoes '*', no button carries a picture and a message box's OK sits in the
+// middle, as on Windows, whatever the style's own bullet, icons and button places are.
+class WindowsLikeStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_LineEdit_PasswordCharacter) return '*';
     if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    if (hint == SH_MessageBox_CenterButtons) return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };
@@ -75,9 +78,13 @@ void InstallLook(QApplication& app) {
   }
   QFont font(kDefaultFace);
   font.setPointSizeF(kDefaultPoints);
+  // Windows draws dialog text at these sizes in whole pixels: a blue label is pure blue.
+  font.setStyleStrategy(QFont::NoAntialias);
   app.setFont(font);
-  app.setStyle(new StarEchoStyle(QStyleFactory::create("Fusion")));
+  app.setStyle(CreateWindowsLikeStyle(QStyleFactory::create("Fusion")));
 }
+
+QStyle* CreateWindowsLikeStyle(QStyle* base) { return new WindowsLikeStyle(base); }
 
 QFont FontOf(const Font& font) {
   QFont qfont = QApplication::font();

@@ -11,12 +11,16 @@
 
 class QApplication;
 class QFont;
+class QStyle;
 
 namespace kaleidra {
 
 // Font substitutions, the application font, the style and Qt's Japanese texts. Call once, after
 // QApplication.
 void InstallLook(QApplication& app);
+
+// The style the program's windows and Qt's own dialogs are drawn in, over a base style it owns.
+QStyle* CreateWindowsLikeStyle(QStyle* base);
 
 QFont FontOf(const Font& font);
 // A stored picture at its own size; a null pixmap for Picture::None.
