@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/x11_frames.h"
@@ -82,6 +83,7 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   twipsPerPixelY_ = screen.twipsPerPixelY;
   widget_ = new QWidget(nullptr, FlagsOf(layout, aboveHeldScreen_));
   widget_->setObjectName(Utf8(layout.name));
+  client_ = widget_;
   if (layout.holdsScreen) {
     // A window that another client destroyed has been closed from outside.
     screenLock_ = std::make_unique<ScreenLock>(
@@ -95,11 +97,25 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
           });
         });
   }
+  if (layout.border != Border::None && aboveHeldScreen_) DrawOwnFrame();
   ApplyWindowLook();
   BuildControls();
   ChainTabOrder();
-  // Past the window manager nothing frames the window.
   if (layout.border != Border::None && !aboveHeldScreen_) AskForFrame();
+}
+
+// Past the window manager nothing else frames the window; the frame is part of the window, so
+// the window manager's frame around it is none.
+void QtWindow::DrawOwnFrame() {
+  client_ = new QWidget(widget_);
+  client_->setObjectName(widget_->objectName());
+  client_->setMouseTracking(true);
+  client_->installEventFilter(this);
+  client_->setAttribute(Qt::WA_NoMousePropagation);
+  new DrawnFrame(*widget_, client_, layout_.controlBox, [this] {
+    if (!retired_) forms_.CloseFromOutside(Name());
+  });
+  frame_ = QMargins();
 }
 
 // Before the window is mapped, so that the program places it by its outer edges from the start.
@@ -175,10 +191,11 @@ void QtWindow::ApplyWindowLook() {
   }
   const QSize client(TwipsToPixels(layout_.clientWidth, twipsPerPixelX_),
                      TwipsToPixels(layout_.clientHeight, twipsPerPixelY_));
+  const QSize outer = client_ == widget_ ? client : client.grownBy(DrawnFrame::Margins());
   if (layout_.border == Border::Sizable) {
-    widget_->resize(client);
+    widget_->resize(outer);
   } else {
-    widget_->setFixedSize(client);
+    widget_->setFixedSize(outer);
   }
 }
 
@@ -197,7 +214,7 @@ void QtWindow::BuildControls() {
       if (control.enabled && control.interval > 0) built.timer->start();
     } else {
       const Control* container = Find(control.container);
-      QWidget* parent = container != nullptr ? container->widget : widget_;
+      QWidget* parent = container != nullptr ? container->widget : client_;
       built.widget = CreateControlWidget(control, parent);
       built.widget->installEventFilter(this);
       // Each move counts once, where it was first sent; the window behind never sees it again.
@@ -514,12 +531,12 @@ void QtWindow::DeliverKey(QWidget* receiver, int character, int keyCode) {
 // it to the widget that took the press; and only picture boxes and images among the controls
 // raise it, while labels and frames let it through to what lies behind them.
 void QtWindow::DeliverMove(const QPointF& global) {
-  const QPoint inWindow = widget_->mapFromGlobal(global).toPoint();
-  // Over another window: not this window's move.
-  if (!widget_->rect().contains(inWindow)) return;
-  QWidget* receiver = widget_;
+  const QPoint inWindow = client_->mapFromGlobal(global).toPoint();
+  // Over another window, or over the frame: not a move of this window's client area.
+  if (!client_->rect().contains(inWindow)) return;
+  QWidget* receiver = client_;
   std::string_view control;
-  for (QWidget* w = widget_->childAt(inWindow); w != nullptr && w != widget_;
+  for (QWidget* w = client_->childAt(inWindow); w != nullptr && w != client_;
        w = w->parentWidget()) {
     const Control* c = Find(ControlNameOf(w));
     if (c == nullptr) continue;

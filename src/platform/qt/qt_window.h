@@ -82,6 +82,7 @@ class QtWindow : public Window, private QObject {
   void FocusFirstControl();
   void TakeKeyboard();
   void ApplyWindowLook();
+  void DrawOwnFrame();
   void AskForFrame();
   void PlaceFrameCorner();
   void KeepFrameHints();
@@ -95,6 +96,8 @@ class QtWindow : public Window, private QObject {
   WindowEvents& events_;
   QtForms& forms_;
   QWidget* widget_ = nullptr;
+  // Where the controls are: the window itself, or inside the frame the program draws.
+  QWidget* client_ = nullptr;
   std::vector<Control> controls_;
   std::unique_ptr<ScreenLock> screenLock_;
   bool aboveHeldScreen_ = false;

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_look.h"
 
 extern char** environ;
@@ -140,13 +140,11 @@ void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view titl
   // Over a held screen the box goes past the window manager like the saver, and over the window
   // it answers (the unlock dialog) rather than wherever the pointer happens to be.
   const bool screenHeld = forms_.ScreenHeld();
-  QMessageBox box(QMessageBox::Warning, Utf8(title), Utf8(text), QMessageBox::Ok,
-                  screenHeld ? QApplication::activeWindow() : nullptr);
-  box.setWindowIcon(ProgramIcon());
-  // Above the saver, which stays above everything else.
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  if (screenHeld) box.setWindowFlag(Qt::X11BypassWindowManagerHint, true);
-  RunModal([&box] { return box.exec(); });
+  RunModal([&] {
+    RunMessageBox(Utf8(text), Utf8(title), screenHeld ? QApplication::activeWindow() : nullptr,
+                  screenHeld);
+    return 0;
+  });
 }
 
 Colour QtWindowSystem::ChooseColour(Colour held) {
