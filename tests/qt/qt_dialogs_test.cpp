@@ -182,5 +182,57 @@ TEST_F(QtDialogsTest, BlueTextsHaveNoBlendedPixels) {
   }
 }
 
+bool Dark(QRgb pixel) { return qGray(pixel) < 100; }
+
+// The rows of an image that hold a dark pixel in the columns from..to.
+std::pair<int, int> DarkRows(const QImage& image, int from, int to) {
+  int top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = from; x < to; ++x) {
+      if (Dark(image.pixel(x, y))) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  return {top, bottom};
+}
+
+// The settings dialog as it opens: the frame's caption sits on the frame's top line, and the
+// first option button carries the dotted focus mark around its text.
+TEST_F(QtDialogsTest, TheSettingsDialogOpensWithItsCaptionOnTheLineAndTheFocusMarked) {
+  I_VER version(forms_);
+  Form2 settings(services_, version);
+  Window& form2 = forms_.Load(Form2Layout(), settings);
+  form2.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(static_cast<QtWindow&>(form2).Widget()));
+
+  QWidget* frame = Child<QWidget>(form2, "Frame1");
+  const QImage framed = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb line = frame->palette().color(QPalette::Mid).rgb();
+  // The top line: the first row drawn in the line's colour at the frame's right end.
+  int lineY = 0;
+  while (lineY < framed.height() && framed.pixel(framed.width() - 8, lineY) != line) ++lineY;
+  const auto [textTop, textBottom] = DarkRows(framed, 0, framed.width() / 3);
+  EXPECT_LT(textTop, lineY);
+  EXPECT_GT(textBottom, lineY);
+
+  QWidget* option1 = Child<QWidget>(form2, "Option1");
+  ASSERT_TRUE(option1->hasFocus());
+  const QImage option = option1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Somewhere a row of dots: dark, light, dark, light... eight times over.
+  bool dotted = false;
+  for (int y = 0; y < option.height() && !dotted; ++y) {
+    for (int x = 0; x + 16 <= option.width() && !dotted; ++x) {
+      bool alternates = true;
+      for (int k = 0; k < 16 && alternates; ++k) {
+        alternates = Dark(option.pixel(x + k, y)) == (k % 2 == 0);
+      }
+      dotted = alternates;
+    }
+  }
+  EXPECT_TRUE(dotted);
+}
+
 }  // namespace
 }  // namespace kaleidra

@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
 #include <cmath>
 
@@ -27,6 +28,25 @@ class WindowsLikeStyle : public QProxyStyle {
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
     if (hint == SH_MessageBox_CenterButtons) return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+
+  // The focus mark is Windows' dotted frame: every other pixel, in the text's colour.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameFocusRect) {
+      return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    if (!(option->state & State_KeyboardFocusChange)) return;
+    const QRect r = option->rect.adjusted(0, 0, -1, -1);
+    const QColor dots = option->palette.color(QPalette::WindowText);
+    for (int x = r.left(); x <= r.right(); x += 2) {
+      painter->fillRect(x, r.top(), 1, 1, dots);
+      painter->fillRect(x, r.bottom(), 1, 1, dots);
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+      painter->fillRect(r.left(), y, 1, 1, dots);
+      painter->fillRect(r.right(), y, 1, 1, dots);
+    }
   }
 };
 

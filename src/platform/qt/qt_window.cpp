@@ -132,16 +132,23 @@ void QtWindow::FrameExtentsChanged() {
   if (!extents || extents == frame_) return;
   const bool late = !frame_.has_value();
   frame_ = extents;
-  // Placed while the frame was unknown: its corner goes where the program put the window.
-  if (late && placedAt_) PlaceFrameCorner();
+  if (!late || !placedAt_) return;
+  // Placed while the frame was unknown (a window manager that tells it only after mapping), it
+  // moves once: placed by its inner size, it keeps its centre; placed by the frame of another
+  // window of ours, which this window manager draws alike, it keeps its corner.
+  if (placedWith_.isNull()) {
+    *placedAt_ -=
+        QPoint((frame_->left() + frame_->right()) / 2, (frame_->top() + frame_->bottom()) / 2);
+  }
+  PlaceFrameCorner();
 }
 
 // As Windows places a window: by the frame's top-left corner. Once the frame is known the client
 // area goes just inside it, which the window manager keeps exactly (static gravity).
 void QtWindow::PlaceFrameCorner() {
-  if (frame_) {
-    widget_->setGeometry(
-        QRect(*placedAt_ + QPoint(frame_->left(), frame_->top()), widget_->size()));
+  const QMargins frame = frame_.value_or(placedWith_);
+  if (frame_ || !frame.isNull()) {
+    widget_->setGeometry(QRect(*placedAt_ + QPoint(frame.left(), frame.top()), widget_->size()));
   } else {
     widget_->move(*placedAt_);
   }
@@ -167,9 +174,21 @@ void QtWindow::KeepFrameHints() {
   if (layout_.border != Border::None) SetMotifHints(*widget_, MotifHintsOf(layout_));
 }
 
+// The window manager's frame once it has said; before that what Qt knows of it, or else the frame
+// the window manager gave another window of ours.
+QMargins QtWindow::FrameMargins() const {
+  if (frame_) return *frame_;
+  const QRect inner = widget_->geometry();
+  const QRect outer = widget_->frameGeometry();
+  const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (!known.isNull()) return known;
+  return forms_.FrameSeen().value_or(QMargins());
+}
+
 QSize QtWindow::FrameSize() const {
-  if (frame_) return {frame_->left() + frame_->right(), frame_->top() + frame_->bottom()};
-  return widget_->frameGeometry().size() - widget_->size();
+  const QMargins frame = FrameMargins();
+  return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 QtWindow::~QtWindow() {
@@ -251,6 +270,8 @@ void QtWindow::ChainTabOrder() {
 }
 
 void QtWindow::FocusFirstControl() {
+  // Windows marks the focus from the start in the program's windows, not only after a Tab.
+  widget_->setAttribute(Qt::WA_KeyboardFocusChange);
   if (widget_->focusWidget() != nullptr) return;
   const Control* first = nullptr;
   for (const Control& control : controls_) {
@@ -310,6 +331,9 @@ void QtWindow::Show() {
         widget_->windowState() |
         (layout_.border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
   }
+  if (!widget_->isVisible() && forms_.ActiveName() != Name()) {
+    openedFrom_ = std::string(forms_.ActiveName());
+  }
   widget_->show();
   widget_->raise();
   KeepFrameHints();
@@ -331,6 +355,24 @@ void QtWindow::TakeKeyboard() {
   });
 }
 
+void QtWindow::UndoRefusedState() {
+  if (screenLock_) return;
+  Qt::WindowStates refused;
+  if (!layout_.controlBox || !layout_.minButton) refused |= Qt::WindowMinimized;
+  if (!layout_.maximised && (!layout_.controlBox || !layout_.maxButton)) {
+    refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+  }
+  const Qt::WindowStates state = widget_->windowState();
+  if (!(state & refused)) return;
+  // After the event, which Qt is still delivering.
+  QTimer::singleShot(0, widget_, [this, keep = state & ~refused] {
+    if (retired_) return;
+    widget_->setWindowState(keep);
+    widget_->show();
+    if (placedAt_) PlaceFrameCorner();
+  });
+}
+
 void QtWindow::Hide() {
   if (retired_) return;
   widget_->hide();
@@ -341,9 +383,8 @@ bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible
 
 TwipsRect QtWindow::Geometry() const {
   if (widget_ == nullptr) return {};
-  const QPoint corner = frame_
-                            ? widget_->geometry().topLeft() - QPoint(frame_->left(), frame_->top())
-                            : widget_->frameGeometry().topLeft();
+  const QMargins frame = FrameMargins();
+  const QPoint corner = widget_->geometry().topLeft() - QPoint(frame.left(), frame.top());
   const QRect outer(corner, widget_->size() + FrameSize());
   return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_, outer.width() * twipsPerPixelX_,
           outer.height() * twipsPerPixelY_};
@@ -362,6 +403,7 @@ void QtWindow::SetGeometry(const TwipsRect& rect) {
                        FrameSize();
   placedAt_ =
       QPoint(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
+  placedWith_ = FrameMargins();
   if (layout_.border == Border::Sizable) {
     widget_->resize(client.expandedTo(QSize(0, 0)));
   } else {
@@ -561,8 +603,12 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Close:
       if (watched != widget_) return false;
       event->ignore();
-      forms_.CloseFromOutside(Name());
+      // Without a control box there is no close box, and nothing in the title bar closes it.
+      if (layout_.controlBox) forms_.CloseFromOutside(Name());
       return true;
+    case QEvent::WindowStateChange:
+      if (watched == widget_) UndoRefusedState();
+      return false;
     case QEvent::WindowActivate:
       if (watched == widget_) forms_.Activated(*this);
       return false;

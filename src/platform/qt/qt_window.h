@@ -66,6 +66,11 @@ class QtWindow : public Window, private QObject {
   void FrameExtentsChanged();
   // Above every window that is not topmost from now on; shown without being activated.
   void StayOnTop();
+  // The window of ours that was active when this one was shown, which gets the keyboard back.
+  std::string_view OpenedFrom() const { return openedFrom_; }
+  void TakeKeyboard();
+  // The window manager's frame, once it has said.
+  std::optional<QMargins> KnownFrame() const { return frame_; }
 
  private:
   struct Control {
@@ -80,12 +85,15 @@ class QtWindow : public Window, private QObject {
   void ConnectClicks(const Control& control);
   void ChainTabOrder();
   void FocusFirstControl();
-  void TakeKeyboard();
+  // Windows' title bar does nothing its layout leaves out; what a window manager did anyway is
+  // undone (an iconified dialog without a minimise button is mapped again).
+  void UndoRefusedState();
   void ApplyWindowLook();
   void DrawOwnFrame();
   void AskForFrame();
   void PlaceFrameCorner();
   void KeepFrameHints();
+  QMargins FrameMargins() const;
   QSize FrameSize() const;
   void Place(QWidget* widget, const TwipsRect& rect, bool autoSize);
   const Control* Find(std::string_view name) const;
@@ -105,6 +113,9 @@ class QtWindow : public Window, private QObject {
   // The window manager's frame (left, top, right, bottom), once it has said.
   std::optional<QMargins> frame_;
   std::optional<QPoint> placedAt_;
+  // The frame the window was placed by before the window manager said.
+  QMargins placedWith_;
+  std::string openedFrom_;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
 };
