@@ -177,6 +177,7 @@ void QtWindow::KeepFrameHints() {
 // The window manager's frame once it has said; before that what Qt knows of it, or else the frame
 // the window manager gave another window of ours.
 QMargins QtWindow::FrameMargins() const {
+  if (layout_.border == Border::None) return QMargins();
   if (frame_) return *frame_;
   const QRect inner = widget_->geometry();
   const QRect outer = widget_->frameGeometry();
@@ -353,6 +354,16 @@ void QtWindow::TakeKeyboard() {
   QTimer::singleShot(0, widget_, [widget = widget_] {
     if (widget->isVisible() && !widget->isActiveWindow()) widget->activateWindow();
   });
+}
+
+void QtWindow::FollowHost(const QSize& size) {
+  if (retired_ || widget_ == nullptr || widget_->size() == size) return;
+  if (layout_.border == Border::Sizable) {
+    widget_->resize(size);
+  } else {
+    widget_->setFixedSize(size);
+  }
+  events_.Resize();
 }
 
 void QtWindow::UndoRefusedState() {

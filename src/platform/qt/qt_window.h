@@ -69,6 +69,8 @@ class QtWindow : public Window, private QObject {
   // The window of ours that was active when this one was shown, which gets the keyboard back.
   std::string_view OpenedFrom() const { return openedFrom_; }
   void TakeKeyboard();
+  // Inside another program's window that changed size: takes the size and raises Resize.
+  void FollowHost(const QSize& size);
   // The window manager's frame, once it has said.
   std::optional<QMargins> KnownFrame() const { return frame_; }
 

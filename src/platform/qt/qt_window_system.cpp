@@ -121,7 +121,15 @@ void QtWindowSystem::CloseLater(std::string name) {
 }
 
 void QtWindowSystem::TakeServerEvents() {
-  for (std::uint32_t gone : x11_.TakeDestroyed()) {
+  const X11Connection::WatchedChanges changes = x11_.TakeChanges();
+  for (const X11Connection::Resized& host : changes.resized) {
+    const auto it = children_.find(host.window);
+    if (it == children_.end()) continue;
+    if (auto* ours = static_cast<QtWindow*>(forms_.Find(it->second))) {
+      ours->FollowHost(QSize(host.width, host.height));
+    }
+  }
+  for (std::uint32_t gone : changes.destroyed) {
     const auto it = children_.find(gone);
     if (it == children_.end()) continue;
     CloseLater(it->second);

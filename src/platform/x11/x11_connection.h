@@ -35,10 +35,18 @@ class X11Connection {
   std::uint32_t FindByClassAndTitle(std::string_view className, std::string_view title);
   // The window's rectangle in root (screen) pixels; nullopt when it does not exist.
   std::optional<PixelRect> Rect(NativeWindow window);
-  // Asks to be told when the window is destroyed; false when it does not exist.
+  // Asks to be told when the window is destroyed or resized; false when it does not exist.
   bool WatchDestruction(NativeWindow window);
-  // The watched windows destroyed since the last call.
-  std::vector<std::uint32_t> TakeDestroyed();
+  struct Resized {
+    std::uint32_t window;
+    int width, height;
+  };
+  struct WatchedChanges {
+    std::vector<std::uint32_t> destroyed;
+    std::vector<Resized> resized;  // the last size of each, in the order they came
+  };
+  // What happened to the watched windows since the last call.
+  WatchedChanges TakeChanges();
 
  private:
   std::uint32_t Atom(const char* name);
