@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
@@ -19,6 +21,8 @@
 
 namespace kaleidra {
 namespace {
+
+constexpr int kStateWaitMs = 150;
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -132,6 +136,11 @@ void QtWindow::FrameExtentsChanged() {
   if (!extents || extents == frame_) return;
   const bool late = !frame_.has_value();
   frame_ = extents;
+  const bool restored = !(widget_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+  if (placeWhenFramed_ && restored && placedAt_) {
+    placeWhenFramed_ = false;
+    return PlaceFrameCorner();
+  }
   if (!late || !placedAt_) return;
   // Placed while the frame was unknown (a window manager that tells it only after mapping), it
   // moves once: placed by its inner size, it keeps its centre; placed by the frame of another
@@ -380,7 +389,33 @@ void QtWindow::UndoRefusedState() {
     if (retired_) return;
     widget_->setWindowState(keep);
     widget_->show();
-    if (placedAt_) PlaceFrameCorner();
+    PlaceAgain();
+  });
+}
+
+// Back where the program put it, by the frame the window manager gives it once it is restored.
+void QtWindow::PlaceAgain() {
+  if (!placedAt_) return;
+  placeWhenFramed_ = true;
+  PlaceFrameCorner();
+}
+
+// A window manager that maximises without saying so (fluxbox) only makes the window as wide or as
+// high as the screen's work area: that is undone like any maximise of a window without the button.
+void QtWindow::UndoSilentMaximise(const QSize& before) {
+  if (layout_.border != Border::Sizable || (layout_.controlBox && layout_.maxButton)) return;
+  if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QScreen* screen = widget_->screen();
+  if (screen == nullptr || !before.isValid()) return;
+  const QSize area = screen->availableGeometry().size();
+  const QSize outer = widget_->size() + FrameSize();
+  if (outer.width() < area.width() && outer.height() < area.height()) return;
+  // A window manager that does say so sets the state just after the new size: that is undone as
+  // a maximise; only a size alone is undone here.
+  QTimer::singleShot(kStateWaitMs, widget_, [this, before] {
+    if (retired_ || (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    widget_->resize(before);
+    PlaceAgain();
   });
 }
 
@@ -619,6 +654,9 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::WindowStateChange:
       if (watched == widget_) UndoRefusedState();
+      return false;
+    case QEvent::Resize:
+      if (watched == widget_) UndoSilentMaximise(static_cast<QResizeEvent*>(event)->oldSize());
       return false;
     case QEvent::WindowActivate:
       if (watched == widget_) forms_.Activated(*this);

@@ -90,6 +90,8 @@ class QtWindow : public Window, private QObject {
   // Windows' title bar does nothing its layout leaves out; what a window manager did anyway is
   // undone (an iconified dialog without a minimise button is mapped again).
   void UndoRefusedState();
+  void UndoSilentMaximise(const QSize& before);
+  void PlaceAgain();
   void ApplyWindowLook();
   void DrawOwnFrame();
   void AskForFrame();
@@ -117,6 +119,8 @@ class QtWindow : public Window, private QObject {
   std::optional<QPoint> placedAt_;
   // The frame the window was placed by before the window manager said.
   QMargins placedWith_;
+  // An undone maximise: placed again when the window manager gives back the frame.
+  bool placeWhenFramed_ = false;
   std::string openedFrom_;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
