@@ -158,6 +158,7 @@ for WM in ${E2E_WMS:-openbox fluxbox none}; do
   expect_not_iconified "$form2" 設定
   expect_not_maximised "$form2" 設定
   expect_centred "設定, after the requests," "$form2"
+  crop_window "$form2" "look-$WM-settings.png"
 
   click_at "$form2" 240 148 # Command2 "バージョン"
   version=$(expect_window "Kaleidraのﾊﾞｰｼﾞｮﾝ情報")
@@ -169,7 +170,6 @@ for WM in ${E2E_WMS:-openbox fluxbox none}; do
   sleep 0.3
   expect_flush_top_right outer_of "$form2" "$version" "$WM, by their frames"
   import -window root "$E2E_ARTIFACTS/frames-$WM-settings.png"
-  crop_window "$form2" "look-$WM-settings.png"
   crop_window "$version" "look-$WM-version.png"
   expect_not_iconified "$version" "the version dialog"
   expect_not_maximised "$version" "the version dialog"

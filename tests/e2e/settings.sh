@@ -33,6 +33,8 @@ import -window root "$E2E_ARTIFACTS/settings-colour-picker.png"
 # OK and キャンセル carry no pictures (a theme's green tick and red cross), where the picker's
 # basic colours show both.
 read -r cx cy cw ch < <(geometry_of "$picker")
+convert "$E2E_ARTIFACTS/settings-colour-picker.png" -crop "${cw}x$ch+$cx+$cy" +repage \
+  "$E2E_ARTIFACTS/look-none-colour-picker.png"
 green_or_red() {
   convert "$E2E_ARTIFACTS/settings-colour-picker.png" -crop "$3x$4+$1+$2" +repage \
     -fx '(g - max(r, b) > 0.25) || (r - max(g, b) > 0.25)' -format '%[fx:int(mean*w*h+0.5)]' info:
