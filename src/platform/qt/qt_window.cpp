@@ -9,20 +9,15 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QResizeEvent>
-#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
-#include "platform/qt/x11_frames.h"
 
 namespace kaleidra {
 namespace {
-
-constexpr int kStateWaitMs = 150;
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -45,37 +40,6 @@ Qt::WindowFlags FlagsOf(const WindowLayout& layout, bool aboveHeldScreen) {
   if (layout.controlBox && layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (layout.controlBox && layout.maxButton) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
-}
-
-// What the frame offers, as the layout says: Windows' caption buttons and border as Motif
-// functions and decorations.
-MotifHints MotifHintsOf(const WindowLayout& layout) {
-  enum : std::uint32_t { kResize = 2, kMove = 4, kMinimise = 8, kMaximise = 16, kClose = 32 };
-  enum : std::uint32_t {
-    kBorder = 2,
-    kResizeHandles = 4,
-    kTitle = 8,
-    kMenu = 16,
-    kMinimiseButton = 32,
-    kMaximiseButton = 64
-  };
-  MotifHints hints{kMove, kBorder | kTitle};
-  if (layout.border == Border::Sizable) {
-    hints.functions |= kResize;
-    hints.decorations |= kResizeHandles;
-  }
-  if (!layout.controlBox) return hints;
-  hints.functions |= kClose;
-  hints.decorations |= kMenu;
-  if (layout.minButton) {
-    hints.functions |= kMinimise;
-    hints.decorations |= kMinimiseButton;
-  }
-  if (layout.maxButton) {
-    hints.functions |= kMaximise;
-    hints.decorations |= kMaximiseButton;
-  }
-  return hints;
 }
 
 }  // namespace
@@ -108,61 +72,6 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   if (layout.border != Border::None && !aboveHeldScreen_) AskForFrame();
 }
 
-// Past the window manager nothing else frames the window; the frame is part of the window, so
-// the window manager's frame around it is none.
-void QtWindow::DrawOwnFrame() {
-  client_ = new QWidget(widget_);
-  client_->setObjectName(widget_->objectName());
-  client_->setMouseTracking(true);
-  client_->installEventFilter(this);
-  client_->setAttribute(Qt::WA_NoMousePropagation);
-  new DrawnFrame(*widget_, client_, layout_.controlBox, [this] {
-    if (!retired_) forms_.CloseFromOutside(Name());
-  });
-  frame_ = QMargins();
-}
-
-// Before the window is mapped, so that the program places it by its outer edges from the start.
-void QtWindow::AskForFrame() {
-  SetMotifHints(*widget_, MotifHintsOf(layout_));
-  if (const std::optional<QMargins> extents = RequestFrameExtents(*widget_)) {
-    frame_ = *extents;
-  }
-}
-
-void QtWindow::FrameExtentsChanged() {
-  if (widget_ == nullptr) return;
-  const std::optional<QMargins> extents = FrameExtents(*widget_);
-  if (!extents || extents == frame_) return;
-  const bool late = !frame_.has_value();
-  frame_ = extents;
-  const bool restored = !(widget_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-  if (placeWhenFramed_ && restored && placedAt_) {
-    placeWhenFramed_ = false;
-    return PlaceFrameCorner();
-  }
-  if (!late || !placedAt_) return;
-  // Placed while the frame was unknown (a window manager that tells it only after mapping), it
-  // moves once: placed by its inner size, it keeps its centre; placed by the frame of another
-  // window of ours, which this window manager draws alike, it keeps its corner.
-  if (placedWith_.isNull()) {
-    *placedAt_ -=
-        QPoint((frame_->left() + frame_->right()) / 2, (frame_->top() + frame_->bottom()) / 2);
-  }
-  PlaceFrameCorner();
-}
-
-// As Windows places a window: by the frame's top-left corner. Once the frame is known the client
-// area goes just inside it, which the window manager keeps exactly (static gravity).
-void QtWindow::PlaceFrameCorner() {
-  const QMargins frame = frame_.value_or(placedWith_);
-  if (frame_ || !frame.isNull()) {
-    widget_->setGeometry(QRect(*placedAt_ + QPoint(frame.left(), frame.top()), widget_->size()));
-  } else {
-    widget_->move(*placedAt_);
-  }
-}
-
 void QtWindow::StayOnTop() {
   // Told to the window system without recreating the window, so its id stays the same.
   widget_->overrideWindowFlags(widget_->windowFlags() | Qt::WindowStaysOnTopHint);
@@ -176,29 +85,6 @@ void QtWindow::StayOnTop() {
   }
   widget_->raise();
   KeepFrameHints();
-}
-
-// Qt writes its own frame hints again when it shows a window whose flags have changed.
-void QtWindow::KeepFrameHints() {
-  if (layout_.border != Border::None) SetMotifHints(*widget_, MotifHintsOf(layout_));
-}
-
-// The window manager's frame once it has said; before that what Qt knows of it, or else the frame
-// the window manager gave another window of ours.
-QMargins QtWindow::FrameMargins() const {
-  if (layout_.border == Border::None) return QMargins();
-  if (frame_) return *frame_;
-  const QRect inner = widget_->geometry();
-  const QRect outer = widget_->frameGeometry();
-  const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(),
-                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  if (!known.isNull()) return known;
-  return forms_.FrameSeen().value_or(QMargins());
-}
-
-QSize QtWindow::FrameSize() const {
-  const QMargins frame = FrameMargins();
-  return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 QtWindow::~QtWindow() {
@@ -375,50 +261,6 @@ void QtWindow::FollowHost(const QSize& size) {
   events_.Resize();
 }
 
-void QtWindow::UndoRefusedState() {
-  if (screenLock_) return;
-  Qt::WindowStates refused;
-  if (!layout_.controlBox || !layout_.minButton) refused |= Qt::WindowMinimized;
-  if (!layout_.maximised && (!layout_.controlBox || !layout_.maxButton)) {
-    refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
-  }
-  const Qt::WindowStates state = widget_->windowState();
-  if (!(state & refused)) return;
-  // After the event, which Qt is still delivering.
-  QTimer::singleShot(0, widget_, [this, keep = state & ~refused] {
-    if (retired_) return;
-    widget_->setWindowState(keep);
-    widget_->show();
-    PlaceAgain();
-  });
-}
-
-// Back where the program put it, by the frame the window manager gives it once it is restored.
-void QtWindow::PlaceAgain() {
-  if (!placedAt_) return;
-  placeWhenFramed_ = true;
-  PlaceFrameCorner();
-}
-
-// A window manager that maximises without saying so (fluxbox) only makes the window as wide or as
-// high as the screen's work area: that is undone like any maximise of a window without the button.
-void QtWindow::UndoSilentMaximise(const QSize& before) {
-  if (layout_.border != Border::Sizable || (layout_.controlBox && layout_.maxButton)) return;
-  if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-  const QScreen* screen = widget_->screen();
-  if (screen == nullptr || !before.isValid()) return;
-  const QSize area = screen->availableGeometry().size();
-  const QSize outer = widget_->size() + FrameSize();
-  if (outer.width() < area.width() && outer.height() < area.height()) return;
-  // A window manager that does say so sets the state just after the new size: that is undone as
-  // a maximise; only a size alone is undone here.
-  QTimer::singleShot(kStateWaitMs, widget_, [this, before] {
-    if (retired_ || (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-    widget_->resize(before);
-    PlaceAgain();
-  });
-}
-
 void QtWindow::Hide() {
   if (retired_) return;
   widget_->hide();
@@ -426,37 +268,6 @@ void QtWindow::Hide() {
 }
 
 bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible(); }
-
-TwipsRect QtWindow::Geometry() const {
-  if (widget_ == nullptr) return {};
-  const QMargins frame = FrameMargins();
-  const QPoint corner = widget_->geometry().topLeft() - QPoint(frame.left(), frame.top());
-  const QRect outer(corner, widget_->size() + FrameSize());
-  return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_, outer.width() * twipsPerPixelX_,
-          outer.height() * twipsPerPixelY_};
-}
-
-void QtWindow::SetGeometry(const TwipsRect& rect) {
-  if (widget_ == nullptr) return;
-  // Past the window manager there is no frame, and the lock keeps the window where it is put.
-  if (screenLock_) {
-    return screenLock_->Cover(QRect(
-        TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_),
-        TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)));
-  }
-  const QSize client = QSize(TwipsToPixels(rect.width, twipsPerPixelX_),
-                             TwipsToPixels(rect.height, twipsPerPixelY_)) -
-                       FrameSize();
-  placedAt_ =
-      QPoint(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
-  placedWith_ = FrameMargins();
-  if (layout_.border == Border::Sizable) {
-    widget_->resize(client.expandedTo(QSize(0, 0)));
-  } else {
-    widget_->setFixedSize(client.expandedTo(QSize(0, 0)));
-  }
-  PlaceFrameCorner();
-}
 
 void QtWindow::SetMousePointer(MousePointer pointer) {
   if (widget_ == nullptr) return;
@@ -656,7 +467,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       if (watched == widget_) UndoRefusedState();
       return false;
     case QEvent::Resize:
-      if (watched == widget_) UndoSilentMaximise(static_cast<QResizeEvent*>(event)->oldSize());
+      if (watched == widget_) UndoSilentMaximise();
       return false;
     case QEvent::WindowActivate:
       if (watched == widget_) forms_.Activated(*this);

@@ -90,7 +90,8 @@ class QtWindow : public Window, private QObject {
   // Windows' title bar does nothing its layout leaves out; what a window manager did anyway is
   // undone (an iconified dialog without a minimise button is mapped again).
   void UndoRefusedState();
-  void UndoSilentMaximise(const QSize& before);
+  void UndoSilentMaximise();
+  bool FillsWorkArea() const;
   void PlaceAgain();
   void ApplyWindowLook();
   void DrawOwnFrame();
@@ -121,6 +122,10 @@ class QtWindow : public Window, private QObject {
   QMargins placedWith_;
   // An undone maximise: placed again when the window manager gives back the frame.
   bool placeWhenFramed_ = false;
+  // The last size that did not fill the screen's work area, and the wait before a maximise that
+  // nobody said is undone.
+  QSize normalSize_;
+  QTimer* silentMaximise_ = nullptr;
   std::string openedFrom_;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
