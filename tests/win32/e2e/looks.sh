@@ -25,13 +25,7 @@ start_scr /c
 settings=$started
 wait_window "設定" 20 || fail "no settings dialog"
 look "設定" settings
-click "設定" "色設定"
-picker=
-for _ in $(seq 1 40); do
-  picker=$(tool title '#32770') && break
-  sleep 0.25
-done
-[ -n "$picker" ] || fail "色設定 opened no colour picker"
+open_colour_picker
 look "$picker" colour-picker
 xdotool key Escape
 wait_no_window "$picker" 10 || fail "Esc left the colour picker open"
