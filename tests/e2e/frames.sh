@@ -192,10 +192,8 @@ for WM in ${E2E_WMS:-openbox fluxbox none}; do
   write_ini PASW_SET=1
   start_kaleidra /s
   saver=$(expect_window SCREEN)
-  # Where the dialog will be the saver is all black: the caption check sees no caption there.
+  # The saver has no caption of its own (black where one would be): the check tells it apart.
   wait_until 3 viewable "$saver" || fail "$WM: the saver is not shown"
-  import -window root "$SHOT"
-  [ "$(pixel 600 330)" = 000000 ] || sleep 1
   drawn_caption "$saver" 0 && fail "$WM: a bare saver passes for a drawn caption"
   xdotool key a
   sleep 0.3

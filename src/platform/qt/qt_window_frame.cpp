@@ -147,26 +147,33 @@ void QtWindow::UndoRefusedState() {
   });
 }
 
-// Back where the program put it, by the frame the window manager gives it once it is restored.
+// Back where the program put it, by the frame the window manager gives it once it is restored,
+// or by the frame it has once things have settled.
 void QtWindow::PlaceAgain() {
   if (!placedAt_) return;
   placeWhenFramed_ = true;
-  PlaceFrameCorner();
+  // The frame it has now may still be the maximised one; a window manager that keeps the frame
+  // as it was says nothing more.
+  QTimer::singleShot(kStateWaitMs, widget_, [this] {
+    if (!retired_) PlaceFrameCorner();
+  });
 }
 
+// Nearly as wide or as high as the screen's work area (which a window manager may not tell: then
+// the screen), in a jump from the last size that was not, as no drag of a border makes.
 bool QtWindow::FillsWorkArea() const {
   const QScreen* screen = widget_->screen();
-  if (screen == nullptr) return false;
+  if (screen == nullptr || !normalSize_.isValid()) return false;
   const QSize area = screen->availableGeometry().size();
   const QSize outer = widget_->size() + FrameSize();
-  return outer.width() >= area.width() || outer.height() >= area.height();
+  const QSize grown = widget_->size() - normalSize_;
+  const auto fills = [](int outerSide, int grownBy, int areaSide) {
+    return outerSide * 10 >= areaSide * 9 && grownBy * 4 >= areaSide;
+  };
+  return fills(outer.width(), grown.width(), area.width()) ||
+         fills(outer.height(), grown.height(), area.height());
 }
 
-// A window manager that maximises without saying so (fluxbox, which does it even to a window of a
-// fixed size) only makes the window as wide or as high as the screen's work area, in one or more
-// steps: that is undone like any maximise of a window without the button, back to the last size
-// that did not fill the area. A window manager that does say so sets the state just after the
-// new size, and that is undone as a maximise.
 void QtWindow::UndoSilentMaximise() {
   if (layout_.border == Border::None || (layout_.controlBox && layout_.maxButton)) return;
   if (!FillsWorkArea()) {
@@ -179,7 +186,7 @@ void QtWindow::UndoSilentMaximise() {
     silentMaximise_->setInterval(kStateWaitMs);
     QObject::connect(silentMaximise_, &QTimer::timeout, widget_, [this] {
       const bool said = widget_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-      if (retired_ || said || !FillsWorkArea() || !normalSize_.isValid()) return;
+      if (retired_ || said || !FillsWorkArea()) return;
       // Told, or the window manager would keep the window at its maximised height.
       RequestUnmaximise(*widget_);
       widget_->resize(normalSize_);
