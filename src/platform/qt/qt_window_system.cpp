@@ -145,8 +145,8 @@ void QtWindowSystem::MakeTopmost(NativeWindow window) {
 ScreenMetrics QtWindowSystem::Screen() { return QtScreen(); }
 
 void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
-  // Over a held screen the box goes past the window manager like the saver, and over the window
-  // it answers (the unlock dialog) rather than wherever the pointer happens to be.
+  // Over a held screen the box goes past the window manager like the saver, and stays above the
+  // window it answers (the unlock dialog).
   const bool screenHeld = forms_.ScreenHeld();
   RunModal([&] {
     RunMessageBox(Utf8(text), Utf8(title), screenHeld ? QApplication::activeWindow() : nullptr,
