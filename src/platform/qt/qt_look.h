@@ -15,9 +15,12 @@ class QStyle;
 
 namespace kaleidra {
 
-// Font substitutions, the application font, the style and Qt's Japanese texts. Call once, after
-// QApplication.
+// Font substitutions, the application font and the style. Call once, after QApplication and
+// before the first window, which takes them when it is made.
 void InstallLook(QApplication& app);
+// Qt's own texts in Japanese, for its dialogs and buttons (the colour picker, the message box).
+// None of them is shown before the first window, so a run installs them after it is up.
+void InstallJapaneseTranslation(QApplication& app);
 
 // The style the program's windows and Qt's own dialogs are drawn in, over a base style it owns.
 QStyle* CreateWindowsLikeStyle(QStyle* base);
