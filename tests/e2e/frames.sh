@@ -132,6 +132,10 @@ crop_window() {
   convert "$SHOT" -crop "${w}x$h+$x+$y" +repage "$E2E_ARTIFACTS/$2"
 }
 
+# fluxbox's own style draws titles in a font without Japanese; the screenshots should show them.
+mkdir -p "$HOME/.fluxbox"
+echo '*.font: IPAPGothic-9' >"$HOME/.fluxbox/overlay"
+
 for WM in ${E2E_WMS:-openbox fluxbox none}; do
   wm_pid=
   if [ "$WM" != none ]; then
