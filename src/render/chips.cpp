@@ -33,7 +33,7 @@ enum TwinSlot { kTwin1, kTwin2, kTwinImages };
 // so nothing tests a precision flag per step and nothing goes through memory but the pixels.
 
 template <typename Seed>
-void HexImages(RendererState& state, int layer, Seed seed, PointList (&images)[kHexImages]) {
+void HexImages(RendererState& state, int layer, Seed seed, PointList* images) {
   for (int i = 0; i < 6; ++i) {
     const auto p = BaseVertex(layer, i, seed);
     const auto image3 = ShiftDiagonal(p);
@@ -52,7 +52,7 @@ void HexImages(RendererState& state, int layer, Seed seed, PointList (&images)[k
 // ReflectSixty gives the same point for the same base vertex, so the second chain starts from
 // the first one's reflection rather than reflecting again.
 template <typename Seed>
-void RisingImages(RendererState& state, int layer, Seed seed, PointList (&images)[kRiseImages]) {
+void RisingImages(RendererState& state, int layer, Seed seed, PointList* images) {
   for (int i = 0; i < 6; ++i) {
     const auto image1 = ReflectSixty(BaseVertex(layer, i, seed));
     const auto image3 = ShiftDiagonal(image1);
@@ -72,7 +72,7 @@ void RisingImages(RendererState& state, int layer, Seed seed, PointList (&images
 
 // As with the rising chip, one ReflectSkew serves both chains.
 template <typename Seed>
-void FallingImages(RendererState& state, int layer, Seed seed, PointList (&images)[kFallImages]) {
+void FallingImages(RendererState& state, int layer, Seed seed, PointList* images) {
   for (int i = 0; i < 6; ++i) {
     const auto image1 = ReflectSkew(BaseVertex(layer, i, seed));
     const auto image3 = FlipUpper(image1);
@@ -92,7 +92,7 @@ void FallingImages(RendererState& state, int layer, Seed seed, PointList (&image
 }
 
 template <typename Seed>
-void TwinImages(RendererState& state, int layer, Seed seed, PointList (&images)[kTwinImages]) {
+void TwinImages(RendererState& state, int layer, Seed seed, PointList* images) {
   for (int i = 0; i < 6; ++i) {
     const auto image1 = FlipUpper(BaseVertex(layer, i, seed));
     const auto image2 = FlipLower(image1);
@@ -107,31 +107,31 @@ void TwinImages(RendererState& state, int layer, Seed seed, PointList (&images)[
 void HexChip(RendererState& state, DrawingSurface& surface, int layer, Real& seedX, Real& seedY) {
   const Real sx = seedX;
   const Real sy = seedY;
-  PointList images[kHexImages];
+  PointList* const images = state.chipLists;
   WithBuiltIn(sx, sy, [&](auto seed) { HexImages(state, layer, seed, images); });
-  PaintChip(state, surface, layer, ChipKind::Hex, images);
+  PaintChip(state, surface, layer, ChipKind::Hex, {images, kHexImages});
   seedX = sx;
   seedY = sy;
 }
 
 void RisingOctChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX,
                    Real seedY) {
-  PointList images[kRiseImages];
+  PointList* const images = state.chipLists;
   WithBuiltIn(seedX, seedY, [&](auto seed) { RisingImages(state, layer, seed, images); });
-  PaintChip(state, surface, layer, ChipKind::Rising, images);
+  PaintChip(state, surface, layer, ChipKind::Rising, {images, kRiseImages});
 }
 
 void FallingOctChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX,
                     Real seedY) {
-  PointList images[kFallImages];
+  PointList* const images = state.chipLists;
   WithBuiltIn(seedX, seedY, [&](auto seed) { FallingImages(state, layer, seed, images); });
-  PaintChip(state, surface, layer, ChipKind::Falling, images);
+  PaintChip(state, surface, layer, ChipKind::Falling, {images, kFallImages});
 }
 
 void TwinChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX, Real seedY) {
-  PointList images[kTwinImages];
+  PointList* const images = state.chipLists;
   WithBuiltIn(seedX, seedY, [&](auto seed) { TwinImages(state, layer, seed, images); });
-  PaintChip(state, surface, layer, ChipKind::Twin, images);
+  PaintChip(state, surface, layer, ChipKind::Twin, {images, kTwinImages});
 }
 
 }  // namespace kaleidra

@@ -71,7 +71,7 @@ template <typename X, typename Y>
 PointOf(X, Y) -> PointOf<X, Y>;
 
 template <typename X, typename Y>
-Point Pixel(PointOf<X, Y> p) {
+inline Point Pixel(PointOf<X, Y> p) {
   return {ToPixel(p.x), ToPixel(p.y)};
 }
 

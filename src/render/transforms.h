@@ -31,32 +31,32 @@ void WriteResult(RendererState& state, PointOf<X, Y> p) {
 
 // Mirror in the line y = sqrt(3)·x; always double precision.
 template <typename X, typename Y>
-PointOf<double, double> ReflectSixty(PointOf<X, Y> p) {
+inline PointOf<double, double> ReflectSixty(PointOf<X, Y> p) {
   using namespace transform_detail;
   return {p.x * kMinusHalf + p.y * kHalfRoot3, p.x * kHalfRoot3 + p.y * kHalf};
 }
 
 // One and a half sides right, one row up.
 template <typename X, typename Y>
-PointOf<X, Y> ShiftDiagonal(PointOf<X, Y> p) {
+inline PointOf<X, Y> ShiftDiagonal(PointOf<X, Y> p) {
   return {p.x + 195, p.y - 112};
 }
 
 // Mirror in the line y = 234.
 template <typename X, typename Y>
-PointOf<X, Y> FlipLower(PointOf<X, Y> p) {
+inline PointOf<X, Y> FlipLower(PointOf<X, Y> p) {
   return {p.x, (448 - p.y) + 20};
 }
 
 // Three sides right.
 template <typename X, typename Y>
-PointOf<X, Y> ShiftAcross(PointOf<X, Y> p) {
+inline PointOf<X, Y> ShiftAcross(PointOf<X, Y> p) {
   return {p.x + 390, p.y};
 }
 
 // Close to the mirror in the edge BC, moved a little; always double precision.
 template <typename X, typename Y>
-PointOf<double, double> ReflectSkew(PointOf<X, Y> p) {
+inline PointOf<double, double> ReflectSkew(PointOf<X, Y> p) {
   using namespace transform_detail;
   const double x = p.x;
   return {((((-x) / 2 - p.y * kSkew) - p.y * kThirdRoot3) + 390) + 15,
@@ -65,7 +65,7 @@ PointOf<double, double> ReflectSkew(PointOf<X, Y> p) {
 
 // Mirror in the line y = 122.
 template <typename X, typename Y>
-PointOf<X, Y> FlipUpper(PointOf<X, Y> p) {
+inline PointOf<X, Y> FlipUpper(PointOf<X, Y> p) {
   return {p.x, ((-p.y) + 224) + 20};
 }
 
