@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/types.h"
 
@@ -48,9 +51,15 @@ constexpr double operator*(Real a, double constant) { return a.value * constant;
 // (to nearest, halves to even: the default mode, which nothing in the program changes) does the
 // work, and subtracting 2^52 again is exact. No branch: a test on the fraction mispredicts on
 // nearly every point, as the fractions follow no pattern.
+// Where SSE2 is there (every x86-64 build), its conversion rounds in that same mode in one
+// instruction.
 inline std::int32_t ToPixel(double v) {
+#if defined(__SSE2__)
+  return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
   const double shift = std::copysign(4503599627370496.0, v);
   return static_cast<std::int32_t>((v + shift) - shift);
+#endif
 }
 inline std::int32_t ToPixel(Real r) { return ToPixel(r.value); }
 
