@@ -35,11 +35,6 @@ std::optional<int> WholeNumber(std::string_view text, int least, int most) {
   return value;
 }
 
-int ColourModeOf(double number) {
-  const bool known = number >= 1 && number <= 10 && number == std::floor(number);
-  return known ? static_cast<int>(number) : kNoColourMode;
-}
-
 std::optional<DiagnosticCommand> DiagnosticNamed(std::string_view name) {
   constexpr std::pair<std::string_view, DiagnosticCommand> kNames[] = {
       {"pattern", DiagnosticCommand::TestPattern},
@@ -58,9 +53,9 @@ std::optional<DiagnosticCommand> DiagnosticNamed(std::string_view name) {
 // Reads one option's value into the options; false when the value is bad.
 bool ApplyOption(std::string_view option, std::string_view value, RenderOptions& options) {
   if (option == "--mode") {
-    const std::optional<double> number = SettingNumber(value);
-    if (!number) return false;
-    options.colourMode = ColourModeOf(*number);
+    const std::optional<int> mode = ColourModeFromNumberText(value);
+    if (!mode) return false;
+    options.colourMode = *mode;
   } else if (option == "--colour") {
     options.chosenColour = ChosenColourFromSetting(value);
   } else if (option == "--batches") {

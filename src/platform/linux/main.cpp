@@ -1,13 +1,16 @@
 // kaleidra: the native Linux program. The portable program decides everything; this builds its
 // services on Qt and X11 and runs the event loop until no window is loaded.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/linux/desktop_arguments.h"
-#include "platform/linux/hack_mode.h"
 #include "platform/password_primitives.h"
 #include "platform/posix/close_signals.h"
 #include "platform/posix/ini_settings_store.h"
@@ -17,6 +20,21 @@
 #include "platform/qt/qt_window_system.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
+
+namespace {
+
+// The hack runs as kaleidra-hack, which loads no toolkit: beside this program in the build tree,
+// else where the package installs it. The same arguments, so the daemon sees the same process.
+int HandOverToHack(char** argv) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) ::execv((self.parent_path() / "kaleidra-hack").c_str(), argv);
+  ::execv(KALEIDRA_HACK_PROGRAM, argv);
+  std::fprintf(stderr, "kaleidra: cannot start %s\n", KALEIDRA_HACK_PROGRAM);
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace kaleidra;
@@ -29,7 +47,7 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
-  if (desktop.action == DesktopCommand::Action::Hack) return RunHack(desktop.window, argv[0]);
+  if (desktop.action == DesktopCommand::Action::Hack) return HandOverToHack(argv);
   const std::string commandLine = JoinedArguments(argc, argv);
   if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher();
   // Qt sees no arguments: the command line is the program's alone, and a stray "-platform"
