@@ -15,11 +15,14 @@ const int kBatchHeight = TwipsToPixels(kDrawingAreaHeightTwips, kStandardTwipsPe
 
 }  // namespace
 
+int ScaledFromStandardDpi(int pixels, double twipsPerPixel) {
+  return TwipsToPixels(pixels * kStandardTwipsPerPixel, twipsPerPixel);
+}
+
 HackLayout LayoutInWindow(int width, int height, const ScreenMetrics& screen) {
   // The batch's pixels scaled, as a high-DPI desktop scales a program that is not DPI-aware.
-  const int areaWidth = TwipsToPixels(kBatchWidth * kStandardTwipsPerPixel, screen.twipsPerPixelX);
-  const int areaHeight =
-      TwipsToPixels(kBatchHeight * kStandardTwipsPerPixel, screen.twipsPerPixelY);
+  const int areaWidth = ScaledFromStandardDpi(kBatchWidth, screen.twipsPerPixelX);
+  const int areaHeight = ScaledFromStandardDpi(kBatchHeight, screen.twipsPerPixelY);
   if (width < areaWidth || height < areaHeight) return {false, PixelRect{0, 0, width, height}};
   const ScreenMetrics window{width * screen.twipsPerPixelX, height * screen.twipsPerPixelY,
                              screen.twipsPerPixelX, screen.twipsPerPixelY};

@@ -22,6 +22,10 @@ struct HackLayout {
   PixelRect picture;
 };
 
+// A length of the batch, in its pixels at 15 twips a pixel, in device pixels at the screen's twips
+// per pixel: scaled by 15 / twipsPerPixel, rounded half to even (433 gives 866 at 7.5, 650 at 10).
+int ScaledFromStandardDpi(int pixels, double twipsPerPixel);
+
 // Where the picture goes in a window of this many device pixels. The drawing area is the batch's
 // 433 x 380 pixels scaled by the screen's scale (15 / twips per pixel), rounded half to even, and
 // centred in the window in twips exactly as the saver places it on its screen; only the screen's
