@@ -160,17 +160,31 @@ std::string RootResources(xcb_connection_t* connection, const xcb_screen_t& scre
   return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
-std::string PrimaryOutputName(xcb_connection_t* connection, const xcb_screen_t& screen) {
-  auto primary = OwnReply(xcb_randr_get_output_primary_reply(
-      connection, xcb_randr_get_output_primary(connection, screen.root), nullptr));
-  if (!primary || primary->output == XCB_NONE) return {};
+std::string OutputName(xcb_connection_t* connection, xcb_randr_output_t output) {
   auto info = OwnReply(xcb_randr_get_output_info_reply(
-      connection, xcb_randr_get_output_info(connection, primary->output, XCB_CURRENT_TIME),
-      nullptr));
-  if (!info) return {};
+      connection, xcb_randr_get_output_info(connection, output, XCB_CURRENT_TIME), nullptr));
+  if (!info || info->crtc == XCB_NONE) return {};
   const auto* name = reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get()));
   return std::string(name,
                      static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info.get())));
+}
+
+// The primary output's name; without one, Qt's first screen is the first output that shows.
+std::string PrimaryOutputName(xcb_connection_t* connection, const xcb_screen_t& screen) {
+  auto primary = OwnReply(xcb_randr_get_output_primary_reply(
+      connection, xcb_randr_get_output_primary(connection, screen.root), nullptr));
+  if (primary && primary->output != XCB_NONE) return OutputName(connection, primary->output);
+  auto resources = OwnReply(xcb_randr_get_screen_resources_current_reply(
+      connection, xcb_randr_get_screen_resources_current(connection, screen.root), nullptr));
+  if (!resources) return {};
+  const xcb_randr_output_t* outputs =
+      xcb_randr_get_screen_resources_current_outputs(resources.get());
+  const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+  for (int i = 0; i < count; ++i) {
+    std::string name = OutputName(connection, outputs[i]);
+    if (!name.empty()) return name;
+  }
+  return {};
 }
 
 }  // namespace
