@@ -14,9 +14,10 @@ set_dpi() { printf 'Xft.dpi:\t%s\n' "$1" | xrdb -nocpp -load || fail "xrdb"; }
 # Qt and the hack agree, over every source, the rounding policies and the odd values included.
 while read -r dpi variables; do
   set_dpi "$dpi"
-  read -r qt ours < <(env $variables "$PROBE" 2>/dev/null) || fail "the probe did not run"
+  read -r -a assignments <<<"$variables"
+  read -r qt ours < <(env "${assignments[@]}" "$PROBE" 2>/dev/null) || fail "the probe did not run"
   [ -n "$qt" ] && [ "$qt" = "$ours" ] ||
-    fail "Xft.dpi $dpi $variables: Qt's device pixel ratio is '$qt', the hack reads '$ours'"
+    fail "Xft.dpi $dpi ${assignments[*]}: Qt's device pixel ratio is '$qt', the hack reads '$ours'"
 done <<'CASES'
 96
 144
