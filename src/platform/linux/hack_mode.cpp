@@ -1,5 +1,6 @@
 #include "platform/linux/hack_mode.h"
 
+#include <malloc.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -46,7 +47,6 @@ class Hack {
     delay_ = run_.PaintNextBatch();
     // Steady like the saver's timer, unless the loop fell a whole beat behind.
     *due_ = std::max(*due_ + delay_, now);
-    stretched_.clear();
     Show();
   }
 
@@ -68,30 +68,26 @@ class Hack {
       painted_ = true;
       due_ = Clock::now() + delay_;
     }
-    stretched_.clear();
     Show();
   }
 
-  // The batch (or the still picture) at the size of its place, the program's own stretch.
-  std::span<const std::uint32_t> Picture(int width, int height) {
-    const RasterSurface& area = run_.Area();
-    if (layout_.showsBatches && width == area.Width() && height == area.Height()) {
-      return area.Pixels();
-    }
-    if (stretched_.empty()) {
-      stretched_ = layout_.showsBatches
-                       ? StretchNearest(area.Pixels(), area.Width(), area.Height(), width, height)
-                       : StretchNearest(still_.pixels, still_.width, still_.height, width, height);
-    }
-    return stretched_;
-  }
-
+  // The batch (or the still picture) at the size of its place, by the program's own stretch.
+  // Made again for every show rather than kept: at rest the hack holds no second picture.
   void Show() {
     const PixelRect& at = layout_.picture;
     const int width = at.right - at.left;
     const int height = at.bottom - at.top;
+    const RasterSurface& area = run_.Area();
     if (layout_.showsBatches) canvas_.FillBlackAround(at);
-    canvas_.Put(Picture(width, height), width, height, at.left, at.top);
+    if (layout_.showsBatches && width == area.Width() && height == area.Height()) {
+      canvas_.Put(area.Pixels(), width, height, at.left, at.top);
+    } else {
+      const std::vector<std::uint32_t> stretched =
+          layout_.showsBatches
+              ? StretchNearest(area.Pixels(), area.Width(), area.Height(), width, height)
+              : StretchNearest(still_.pixels, still_.width, still_.height, width, height);
+      canvas_.Put(stretched, width, height, at.left, at.top);
+    }
     canvas_.Flush();
   }
 
@@ -99,7 +95,6 @@ class Hack {
   const ScreenMetrics screen_;
   HackRun run_;
   const StillPicture still_;
-  std::vector<std::uint32_t> stretched_;
   HackLayout layout_;
   bool painted_ = false;
   Clock::duration delay_{};
@@ -109,6 +104,9 @@ class Hack {
 }  // namespace
 
 int RunHack(const HackCommand& command) {
+  // Pictures of a megabyte or more come and go with every batch: a fixed threshold hands each back
+  // to the system when it is freed, where glibc's moving one would keep them in the heap.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   X11Canvas canvas(command.canvas);
   if (!canvas.Problem().empty()) {
     std::fprintf(stderr, "kaleidra: %s\n", canvas.Problem().c_str());

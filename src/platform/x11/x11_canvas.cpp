@@ -415,8 +415,11 @@ void X11Canvas::Put(std::span<const std::uint32_t> pixels, int width, int height
   const std::size_t bytes = static_cast<std::size_t>(format_.BytesPerPixel());
   const std::size_t padBytes = static_cast<std::size_t>(std::max(8, scanlinePadBits_)) / 8;
   const std::size_t rowBytes = (width * bytes + padBytes - 1) / padBytes * padBytes;
-  const int rowsPerPut = static_cast<int>(
-      std::max<std::size_t>(1, (largestRequestBytes_ - kRequestHeader) / rowBytes));
+  // Bands of at most 256 kB: the server's largest request can be 16 MB, more than a hack at rest
+  // should hold even for a moment.
+  constexpr std::size_t kLargestBand = 256 * 1024;
+  const std::size_t bandBytes = std::min(kLargestBand, largestRequestBytes_ - kRequestHeader);
+  const int rowsPerPut = static_cast<int>(std::max<std::size_t>(1, bandBytes / rowBytes));
   for (int row = 0; row < height; row += rowsPerPut) {
     const int rows = std::min(rowsPerPut, height - row);
     // A band at a time, given back at once: the hack at rest holds no copy of the picture.
