@@ -34,20 +34,26 @@ int HandOverToHack(char** argv) {
   return 1;
 }
 
+bool NoDisplay() {
+  return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+         std::getenv("QT_QPA_PLATFORM") == nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kaleidra;
   const DesktopCommand desktop = ParseDesktopCommand(argc, argv);
   if (const std::optional<int> status = AnswerWithoutDisplay(desktop)) return *status;
+  const bool hack = desktop.action == DesktopCommand::Action::Hack;
+  const bool displayNamed = hack && !desktop.hack.canvas.display.empty();
   // Qt would abort without a display; say so instead.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("QT_QPA_PLATFORM") == nullptr) {
+  if (!displayNamed && NoDisplay()) {
     std::fputs("kaleidra: no display; run it under xvfb-run, or paint with kaleidra-render\n",
                stderr);
     return 1;
   }
-  if (desktop.action == DesktopCommand::Action::Hack) return HandOverToHack(argv);
+  if (hack) return HandOverToHack(argv);
   const std::string commandLine = JoinedArguments(argc, argv);
   if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher();
   // Qt sees no arguments: the command line is the program's alone, and a stray "-platform"

@@ -209,7 +209,7 @@ bool X11Canvas::Open(const CanvasRequest& request) {
     problem_ = "cannot connect to the X server";
     return false;
   }
-  // Qt takes the resources from the first screen whichever the window is on.
+  // xrdb keeps the resources on the first screen's root window.
   scale_ = ReadDisplayScale(connection_, *ScreenNumbered(connection_, 0));
   root_ = screen->root;
   if (request.ownWindow) {
