@@ -78,7 +78,7 @@ status=0
   fail "-bogus: status $status, $(head -1 "$E2E_TMP/bogus")"
 start_window_manager
 : >"$E2E_TMP/kaleidra.log"
-start_kaleidra -window -fps -delay 20000 -nice 10 -pair -mono -visual nosuch
+start_kaleidra -window -no-fps -delay 20000 -nice 10 -pair -mono -visual nosuch
 OWN=$(expect_window Kaleidra 5)
 read -r own_x own_y own_w own_h < <(geometry_of "$OWN")
 [ "$own_w x $own_h" = "433 x 380" ] || fail "its own window is $own_w x $own_h"
@@ -90,15 +90,24 @@ expect_ends "$KPID" 3 "the window manager's close"
 
 # The root window of screens of other depths; the pixels of both keep every colour of the batch.
 area_is_batch1() { [ "$(area_pixels_differing "$E2E_TMP/batch1.png")" = 0 ]; }
+# At 15 bits with -fps: the batch rate in the corner, in the margin; at 30 without: no text.
 for depth in 15 30; do
   kill "$E2E_XVFB"
   rm "$E2E_TMP/display"
   E2E_SCREEN=1024x768x$depth start_xvfb
-  start_kaleidra --root
+  rate=()
+  [ "$depth" = 15 ] && rate=(-fps)
+  start_kaleidra --root "${rate[@]}"
   if ! wait_until 5 area_is_batch1; then
     mkdir -p "$E2E_ARTIFACTS"
     cp "$E2E_TMP/area.png" "$E2E_ARTIFACTS/hack_window-depth$depth.png"
     fail "depth $depth: the area differs from batch 1"
+  fi
+  corner_lit=$(convert "$E2E_TMP/screen.png" -crop 300x16+0+752 -format '%[fx:maxima.r]' info:)
+  if [ -n "${rate[*]}" ]; then
+    [ "$corner_lit" != 0 ] || fail "-fps shows no batch rate"
+  else
+    black_around_area || fail "depth $depth: paint outside the drawing area"
   fi
   kill -TERM "$KPID"
   expect_ends "$KPID" 3 "depth $depth: SIGTERM"

@@ -84,16 +84,17 @@ TEST(DesktopArguments, EachCommandLineAsksForOneThing) {
 }
 
 // Every standard option of a hack, in both spellings, with what it does to the run.
-TEST(DesktopArguments, TheStandardHackOptionsAreTakenAndTheVisualAndColormapOnesAct) {
+TEST(DesktopArguments, TheStandardHackOptionsAreTakenAndTheVisualColormapAndRateOnesAct) {
   struct OptionCase {
     std::vector<std::string_view> arguments;
     std::string visual;
     bool install;
     std::string display;
+    bool showRate = false;
   };
   const OptionCase cases[] = {
-      {{"-root", "-fps"}, "", false, ""},
-      {{"-root", "--no-fps", "-mono", "--pair"}, "", false, ""},
+      {{"-root", "-fps"}, "", false, "", true},
+      {{"-root", "--fps", "-no-fps", "-mono", "--pair"}, "", false, ""},
       {{"-root", "-geometry", "640x480+0+0", "--nice", "10", "-delay", "20000"}, "", false, ""},
       {{"-window", "-visual", "PseudoColor"}, "PseudoColor", false, ""},
       {{"-window", "--visual", "0x21", "-install"}, "0x21", true, ""},
@@ -106,6 +107,7 @@ TEST(DesktopArguments, TheStandardHackOptionsAreTakenAndTheVisualAndColormapOnes
     EXPECT_EQ(command.hack.canvas.visual, c.visual) << Line(c.arguments);
     EXPECT_EQ(command.hack.canvas.installColormap, c.install) << Line(c.arguments);
     EXPECT_EQ(command.hack.canvas.display, c.display) << Line(c.arguments);
+    EXPECT_EQ(command.hack.showRate, c.showRate) << Line(c.arguments);
   }
 }
 

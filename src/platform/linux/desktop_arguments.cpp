@@ -28,7 +28,8 @@ const char kUsage[] =
     "  --colour TEXT        the single colour as the settings store it, e.g. 255 for red\n"
     "  --seed-style TEXT    the seed style as the settings store it: 0 or 1 random, -1 by the\n"
     "                       time of day\n"
-    "  -fps, -no-fps, -mono, -pair, -geometry G, -nice N, -delay N\n"
+    "  -fps, -no-fps        the batch rate and the last batch's painting time, or not\n"
+    "  -mono, -pair, -geometry G, -nice N, -delay N\n"
     "                       taken as every hack takes them, and ignored\n"
     "  -h, -help, --help    this text\n"
     "  -version, --version  the version\n"
@@ -53,6 +54,8 @@ enum class Effect {
   Mode,
   Colour,
   SeedStyle,
+  ShowRate,
+  HideRate,
   Ignored,
 };
 
@@ -68,7 +71,7 @@ constexpr HackOption kHackOptions[] = {
     {"install", false, Effect::Install},   {"noinstall", false, Effect::NoInstall},
     {"display", true, Effect::Display},    {"mode", true, Effect::Mode},
     {"colour", true, Effect::Colour},      {"seed-style", true, Effect::SeedStyle},
-    {"fps", false, Effect::Ignored},       {"no-fps", false, Effect::Ignored},
+    {"fps", false, Effect::ShowRate},      {"no-fps", false, Effect::HideRate},
     {"mono", false, Effect::Ignored},      {"pair", false, Effect::Ignored},
     {"geometry", true, Effect::Ignored},   {"nice", true, Effect::Ignored},
     {"delay", true, Effect::Ignored},
@@ -141,6 +144,10 @@ std::optional<std::string> Apply(const HackOption& option, std::string_view spel
     case Effect::SeedStyle:
       hack.choices.seedVariant =
           SeedStyleIsTimeLinked(value) ? SeedVariant::TimeLinked : SeedVariant::Random;
+      return std::nullopt;
+    case Effect::ShowRate:
+    case Effect::HideRate:
+      hack.showRate = option.effect == Effect::ShowRate;
       return std::nullopt;
     case Effect::Ignored:
       return std::nullopt;

@@ -22,10 +22,11 @@ using Clock = std::chrono::steady_clock;
 // still picture while it is smaller. Batches are due only while they show.
 class Hack {
  public:
-  Hack(X11Canvas& canvas, SettingsStore& store, const PaintingChoices& choices)
+  Hack(X11Canvas& canvas, SettingsStore& store, const HackCommand& command)
       : canvas_(canvas),
+        showRate_(command.showRate),
         screen_{.twipsPerPixelX = 15 / canvas.Scale(), .twipsPerPixelY = 15 / canvas.Scale()},
-        run_(store, choices),
+        run_(store, command.choices),
         still_(PreviewPicture()) {
     Layout();
   }
@@ -44,7 +45,7 @@ class Hack {
 
   void PaintWhenDue(Clock::time_point now) {
     if (!due_ || now < *due_) return;
-    delay_ = run_.PaintNextBatch();
+    PaintBatch();
     // Steady like the saver's timer, unless the loop fell a whole beat behind.
     *due_ = std::max(*due_ + delay_, now);
     Show();
@@ -58,13 +59,35 @@ class Hack {
   }
 
  private:
+  void PaintBatch() {
+    const Clock::time_point start = Clock::now();
+    delay_ = run_.PaintNextBatch();
+    const Clock::time_point end = Clock::now();
+    paintMs_ = std::chrono::duration<double, std::milli>(end - start).count();
+    if (batches_++ == 0) firstBatch_ = start;
+    lastBatch_ = start;
+  }
+
+  // As hacks show their frame rate: batches a second since the first, and the last one's cost.
+  void ShowRate() {
+    const double seconds = std::chrono::duration<double>(lastBatch_ - firstBatch_).count();
+    char line[80];
+    if (batches_ < 2 || seconds <= 0) {
+      std::snprintf(line, sizeof line, "Batch %d, painted in %.1f ms", batches_, paintMs_);
+    } else {
+      std::snprintf(line, sizeof line, "Batch %d: %.3f batches/s, painted in %.1f ms", batches_,
+                    (batches_ - 1) / seconds, paintMs_);
+    }
+    canvas_.Text(line, 8, canvas_.Height() - 8);
+  }
+
   void Layout() {
     layout_ = LayoutInWindow(canvas_.Width(), canvas_.Height(), screen_);
     if (!layout_.showsBatches) {
       due_.reset();
     } else if (!due_) {
       // Batch 1 at once the first time; after the still picture, the beat goes on.
-      if (!painted_) delay_ = run_.PaintNextBatch();
+      if (!painted_) PaintBatch();
       painted_ = true;
       due_ = Clock::now() + delay_;
     }
@@ -88,16 +111,21 @@ class Hack {
               : StretchNearest(still_.pixels, still_.width, still_.height, width, height);
       canvas_.Put(stretched, width, height, at.left, at.top);
     }
+    if (showRate_ && layout_.showsBatches) ShowRate();
     canvas_.Flush();
   }
 
   X11Canvas& canvas_;
+  const bool showRate_;
   const ScreenMetrics screen_;
   HackRun run_;
   const StillPicture still_;
   HackLayout layout_;
   bool painted_ = false;
   Clock::duration delay_{};
+  int batches_ = 0;
+  double paintMs_ = 0;
+  Clock::time_point firstBatch_, lastBatch_;
   std::optional<Clock::time_point> due_;
 };
 
@@ -114,7 +142,7 @@ int RunHack(const HackCommand& command) {
   }
   if (!canvas.Warning().empty()) std::fprintf(stderr, "kaleidra: %s\n", canvas.Warning().c_str());
   IniSettingsStore store(UserConfigDirectory());
-  Hack hack(canvas, store, command.choices);
+  Hack hack(canvas, store, command);
   bool closing = false;
   CloseSignals closeSignals([&closing] { closing = true; });
   while (!closing && hack.TakeServerEvents()) {

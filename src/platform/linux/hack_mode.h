@@ -10,6 +10,7 @@ namespace kaleidra {
 struct HackCommand {
   CanvasRequest canvas;
   PaintingChoices choices;
+  bool showRate = false;  // -fps: the batch rate in the window's corner, as hacks show theirs
 };
 
 // Paints until the window is destroyed or closed, or a terminating signal comes; the exit

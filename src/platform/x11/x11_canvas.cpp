@@ -436,6 +436,27 @@ void X11Canvas::Put(std::span<const std::uint32_t> pixels, int width, int height
   }
 }
 
+void X11Canvas::Text(std::string_view text, int x, int y) {
+  if (!connection_ || text.empty()) return;
+  if (textGc_ == 0) {
+    constexpr std::string_view kFont = "fixed";
+    const std::uint32_t font = xcb_generate_id(connection_);
+    auto error = OwnReply(xcb_request_check(
+        connection_, xcb_open_font_checked(connection_, font, kFont.size(), kFont.data())));
+    if (error) return;
+    textGc_ = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {format_.Pixel(0xFFFFFF), format_.Pixel(0), font, 0};
+    xcb_create_gc(connection_, textGc_, window_,
+                  XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_FONT | XCB_GC_GRAPHICS_EXPOSURES,
+                  values);
+    xcb_close_font(connection_, font);
+  }
+  constexpr std::size_t kLongest = 255;
+  xcb_image_text_8(connection_, static_cast<std::uint8_t>(std::min(text.size(), kLongest)), window_,
+                   textGc_, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                   text.data());
+}
+
 void X11Canvas::Flush() {
   if (connection_) xcb_flush(connection_);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -88,6 +89,8 @@ class X11Canvas {
   void FillBlackAround(const PixelRect& keep);
   // Row-major 0x00RRGGBB pixels, width x height of them, with their top-left corner at x, y.
   void Put(std::span<const std::uint32_t> pixels, int width, int height, int x, int y);
+  // One line of white text on black in the server's "fixed" font, its baseline at x, y.
+  void Text(std::string_view text, int x, int y);
   void Flush();
 
  private:
@@ -102,6 +105,7 @@ class X11Canvas {
   std::uint32_t window_ = 0;
   std::uint32_t gc_ = 0;
   std::uint32_t deleteAtom_ = 0;
+  std::uint32_t textGc_ = 0;  // made at the first text
   std::string problem_;
   std::string warning_;
   int width_ = 0;
