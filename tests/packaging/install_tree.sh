@@ -18,6 +18,11 @@ usr=$root/usr
 for program in "$usr/bin/kaleidra" "$usr/libexec/xscreensaver/kaleidra"; do
   [ "$(env -u DISPLAY "$program" --version)" = "Kaleidra 2.03" ] || fail "$program does not run"
 done
+# The display mode hands over to kaleidra-hack wherever the tree lies; it alone talks to X here.
+for program in "$usr/bin/kaleidra" "$usr/libexec/xscreensaver/kaleidra"; do
+  seen=$(env -u DISPLAY "$program" -root -display :65000 2>&1 || true)
+  [ "$seen" = "kaleidra: cannot connect to the X server" ] || fail "$program -root: $seen"
+done
 ! readelf -S "$usr/bin/kaleidra" | grep -q '\.debug_' || fail "the program carries debug information"
 desktop-file-validate "$usr/share/applications/kaleidra.desktop" || fail "the desktop entry"
 grep -qx 'Name\[ja\]=.*設定' "$usr/share/applications/kaleidra.desktop" || fail "no Japanese name"

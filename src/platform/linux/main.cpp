@@ -24,13 +24,21 @@
 namespace {
 
 // The hack runs as kaleidra-hack, which loads no toolkit: beside this program in the build tree,
-// else where the package installs it. The same arguments, so the daemon sees the same process.
+// else where the install puts it relative to this program. The same arguments, so the daemon
+// sees the same process with the same command line.
 int HandOverToHack(char** argv) {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) ::execv((self.parent_path() / "kaleidra-hack").c_str(), argv);
-  ::execv(KALEIDRA_HACK_PROGRAM, argv);
-  std::fprintf(stderr, "kaleidra: cannot start %s\n", KALEIDRA_HACK_PROGRAM);
+  if (error) {
+    std::fprintf(stderr, "kaleidra: cannot find the running program: %s\n",
+                 error.message().c_str());
+    return 1;
+  }
+  const std::filesystem::path beside = self.parent_path() / "kaleidra-hack";
+  const std::filesystem::path installed = self.parent_path() / KALEIDRA_HACK_FROM_PROGRAM;
+  ::execv(beside.c_str(), argv);
+  ::execv(installed.c_str(), argv);
+  std::fprintf(stderr, "kaleidra: cannot start %s\n", installed.lexically_normal().c_str());
   return 1;
 }
 
