@@ -81,6 +81,9 @@ for depth in 24 16 8; do
   stored=$(sha256sum "$INI")
   "$RENDER" --mode 7 --seed-style 0 --colour 255 --png "$E2E_TMP/batch1.png"
   "$RENDER" --mode 2 --seed-style 0 --colour 65280 --png "$E2E_TMP/chosen.png"
+  # Otherwise the second check could pass on a hack that ignores its command line.
+  ! compare -metric AE "$E2E_TMP/batch1.png" "$E2E_TMP/chosen.png" null: 2>/dev/null ||
+    fail "the stored settings and the choices paint the same batch"
 
   start_daemon "--root"
   "${as_daemon_user[@]}" xscreensaver-command -activate >/dev/null 2>&1 ||
