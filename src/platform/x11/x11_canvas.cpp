@@ -244,15 +244,8 @@ bool X11Canvas::CreateOwnWindow(const CanvasRequest& request) {
                     scaled(request.ownWidth), scaled(request.ownHeight), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->type->visual_id,
                     XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
-  const auto intern = [this](std::string_view name) {
-    auto reply = OwnReply(xcb_intern_atom_reply(
-        connection_,
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
-  };
-  deleteAtom_ = intern("WM_DELETE_WINDOW");
-  const std::uint32_t protocols = intern("WM_PROTOCOLS");
+  deleteAtom_ = InternAtom(connection_, "WM_DELETE_WINDOW");
+  const std::uint32_t protocols = InternAtom(connection_, "WM_PROTOCOLS");
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, protocols, XCB_ATOM_ATOM, 32, 1,
                       &deleteAtom_);
   constexpr std::string_view kTitle = "Kaleidra";
