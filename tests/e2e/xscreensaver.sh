@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # kaleidra as a hack of the real xscreensaver daemon, on screens of depth 24, 16 and 8
 # (PseudoColor): activated, it paints the stored settings' batch 1 into the daemon's window,
-# exactly as kaleidra-render paints it; the daemon started with a new command line (as
-# xscreensaver-settings makes it) paints what --mode, --colour and --seed-style choose;
-# deactivated, the daemon's SIGTERM ends it; the settings file is never written.
+# exactly as kaleidra-render paints it; given a new command line in the running daemon's file (as
+# xscreensaver-settings writes it), the daemon starts it again and it paints what --mode, --colour
+# and --seed-style choose; deactivated, the daemon's SIGTERM ends it; the settings file is never
+# written.
 # Usage: xscreensaver.sh KALEIDRA KALEIDRA_RENDER
 source "$(dirname "$0")/lib.sh"
 RENDER=$2
@@ -12,8 +13,8 @@ HACK_PROGRAM=$(dirname "$1")/kaleidra-hack
 
 daemon_fail() { tail -20 "$E2E_TMP/xscreensaver.log" >&2; fail "$@"; }
 
-# A daemon of its own on the display, with one hack: the command line given.
-start_daemon() {
+# The daemon's file with one hack: the command line given.
+write_config() {
   cat >"$HOME/.xscreensaver" <<CONFIG
 mode: one
 selected: 0
@@ -25,6 +26,10 @@ splash: False
 dpmsEnabled: False
 timeout: 1:00:00
 CONFIG
+}
+# A daemon of its own on the display, with that one hack.
+start_daemon() {
+  write_config "$1"
   "${as_daemon_user[@]}" xscreensaver --no-splash --verbose >"$E2E_TMP/xscreensaver.log" 2>&1 &
   DAEMON=$!
   E2E_PIDS+=("$DAEMON")
@@ -90,23 +95,28 @@ for depth in 24 16 8; do
     daemon_fail "no activation"
   expect_hack "--root"
   expect_area "$E2E_TMP/batch1.png" "the stored settings"
+  [ "$(sha256sum "$INI")" = "$stored" ] || fail "depth $depth: the hack wrote the settings"
+
+  # A choice in kaleidra.xml's pane, as xscreensaver-settings writes it into the running
+  # daemon's file, over stored settings that differ in each (the time-linked seeds of SYURUI=-1
+  # would never give the same batch): the daemon starts the hack again with the new command line.
+  write_ini "MODE=57" "SYURUI=-1" "SENTAKU_COLORN=255"
+  stored=$(sha256sum "$INI")
+  old_hack=$HACK
+  write_config "--root --mode 2 --colour 65280 --seed-style 0"
+  # The daemon goes by the file's time in whole seconds: a write in the second it read it unseen.
+  touch -d "now + 2 seconds" "$HOME/.xscreensaver"
+  "${as_daemon_user[@]}" xscreensaver-command -select 1 >/dev/null 2>&1 ||
+    daemon_fail "no selection"
+  expect_ends "$old_hack" 5 "depth $depth: the daemon's SIGTERM for the new command line"
+  expect_hack "--root --mode 2 --colour 65280 --seed-style 0"
+  expect_area "$E2E_TMP/chosen.png" "the choices of its command line"
+  # A hack ended by the daemon's SIGTERM exits 0, which a verbose daemon logs all the same.
+  grep -q "exited abnormally with status [^0]\|crashed" "$E2E_TMP/xscreensaver.log" &&
+    daemon_fail "depth $depth: the daemon saw the hack fail"
   "${as_daemon_user[@]}" xscreensaver-command -deactivate >/dev/null 2>&1 ||
     daemon_fail "no deactivation"
   expect_ends "$HACK" 5 "depth $depth: the daemon's SIGTERM"
-  stop_daemon
-  [ "$(sha256sum "$INI")" = "$stored" ] || fail "depth $depth: the hack wrote the settings"
-
-  # What xscreensaver-settings writes for a choice in kaleidra.xml's pane, over stored settings
-  # that differ in each: the time-linked seeds of SYURUI=-1 would never give the same batch.
-  write_ini "MODE=57" "SYURUI=-1" "SENTAKU_COLORN=255"
-  stored=$(sha256sum "$INI")
-  start_daemon "--root --mode 2 --colour 65280 --seed-style 0"
-  "${as_daemon_user[@]}" xscreensaver-command -activate >/dev/null 2>&1 ||
-    daemon_fail "no activation"
-  expect_hack "--root --mode 2 --colour 65280 --seed-style 0"
-  expect_area "$E2E_TMP/chosen.png" "the choices of its command line"
-  grep -q "exited abnormally\|crashed" "$E2E_TMP/xscreensaver.log" &&
-    daemon_fail "depth $depth: the daemon saw the hack fail"
   stop_daemon
   [ "$(sha256sum "$INI")" = "$stored" ] || fail "depth $depth: the hack wrote the settings"
   [ ! -e "$INI.lock" ] || fail "depth $depth: the hack took the settings lock"
