@@ -2,7 +2,7 @@
 # The hack at the desktop's display scale: the scale it reads over xcb is the device pixel ratio
 # Qt gives the same display (Xft.dpi through xrdb, Qt's variables), and in the root window of a
 # 2048 x 1536 screen it shows the drawing area exactly as kaleidra-render --scale paints it,
-# centred, black around it.
+# centred, black around it, and logs nothing.
 # Usage: hack_scale.sh KALEIDRA KALEIDRA_RENDER SCALE_PROBE
 source "$(dirname "$0")/lib.sh"
 E2E_SCREEN=2048x1536x24 e2e_begin "$1"
@@ -50,7 +50,8 @@ while read -r setting scale left top width height; do
   "$RENDER" --mode 9 --scale "$scale" --png "$E2E_TMP/expected.png"
   [ "$(identify -format '%wx%h' "$E2E_TMP/expected.png")" = "${width}x$height" ] ||
     fail "$setting: kaleidra-render --scale $scale is not $width x $height"
-  env "${variables[@]}" setsid "$KALEIDRA" --root >>"$E2E_TMP/kaleidra.log" 2>&1 &
+  # Without XDG_RUNTIME_DIR, as xscreensaver often starts its hacks: no toolkit to warn of it.
+  env -u XDG_RUNTIME_DIR "${variables[@]}" setsid "$KALEIDRA" --root >>"$E2E_TMP/kaleidra.log" 2>&1 &
   KPID=$!
   E2E_PIDS+=("$KPID")
   shows_area() {
