@@ -92,7 +92,8 @@ TEST(XPixelFormat, EachTrueColourVisualGetsItsChannelsBytesAndOpaqueAlpha) {
        {0xFF, 0xFF, 0xFF, 0x3F}},
       {"a mask with a gap", 0xF0F000, 0xFF00, 0xFF, 24, 32, true, {}, {}},
       {"no green", 0xFF0000, 0, 0xFF, 24, 32, true, {}, {}},
-      {"8 bits a pixel", 0xE0, 0x1C, 0x03, 8, 8, true, {}, {}},
+      {"8-bit TrueColor, 3-3-2", 0xE0, 0x1C, 0x03, 8, 8, true, {0xF0}, {0xFF}},
+      {"4 bits a pixel", 0x8, 0x6, 0x1, 4, 4, true, {}, {}},
       {"deeper than its pixels", 0xFF0000, 0xFF00, 0xFF, 32, 24, true, {}, {}},
   };
   for (const FormatCase& c : cases) {

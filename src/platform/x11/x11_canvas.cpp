@@ -64,7 +64,8 @@ std::optional<int> ClassNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// xscreensaver's visual names: default, best, a class name (the deepest of that class), or an id.
+// xscreensaver's visual names: default, best (or color), a class name (the deepest of that
+// class), or an id.
 std::optional<VisualAtDepth> VisualNamed(const xcb_screen_t& screen, std::string_view name) {
   const std::vector<VisualAtDepth> visuals = VisualsOf(screen);
   const auto deepest = [&visuals](auto accepts) -> std::optional<VisualAtDepth> {
@@ -77,10 +78,12 @@ std::optional<VisualAtDepth> VisualNamed(const xcb_screen_t& screen, std::string
   if (name.empty() || name == "default") {
     return deepest([&](const VisualAtDepth& v) { return v.type->visual_id == screen.root_visual; });
   }
-  if (name == "best") {
-    return deepest([](const VisualAtDepth& v) {
-      return v.type->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.depth <= 24;
+  if (name == "best" || name == "color" || name == "colour") {
+    // The richest colour the hack paints exactly; the default one where none is.
+    const auto best = deepest([](const VisualAtDepth& v) {
+      return v.type->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.depth >= 15 && v.depth <= 24;
     });
+    return best ? best : VisualNamed(screen, "default");
   }
   if (const std::optional<int> visualClass = ClassNamed(name)) {
     return deepest([&](const VisualAtDepth& v) { return v.type->_class == *visualClass; });
@@ -151,7 +154,8 @@ std::optional<XPixelFormat> XPixelFormat::TrueColour(std::uint32_t redMask, std:
   const auto red = ChannelOf(redMask);
   const auto green = ChannelOf(greenMask);
   const auto blue = ChannelOf(blueMask);
-  const bool storable = bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
+  const bool storable =
+      bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
   if (!red || !green || !blue || !storable || depth > bitsPerPixel) return std::nullopt;
   XPixelFormat format;
   format.red_ = {red->first, red->second};

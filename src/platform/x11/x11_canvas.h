@@ -1,8 +1,8 @@
 #pragma once
 // An X window to paint into: another program's (xscreensaver's, or the root window), or one of
 // our own. Its size, its Expose, resize, close and destruction, and pixels put into it in the
-// server's format: TrueColor at any depth (15, 16, 24, 30, 32), or PseudoColor through a colour
-// cube allocated in its colormap.
+// server's format: TrueColor at any depth (8, 15, 16, 24, 30, 32), or PseudoColor through a
+// colour cube allocated in its colormap.
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace kaleidra {
 // How a 0x00RRGGBB colour becomes the bytes of one ZPixmap pixel.
 class XPixelFormat {
  public:
-  // Contiguous channel masks of up to 16 bits each in 16, 24 or 32 bits a pixel; nothing else.
+  // Contiguous channel masks of up to 16 bits each in 8, 16, 24 or 32 bits a pixel; nothing else.
   static std::optional<XPixelFormat> TrueColour(std::uint32_t redMask, std::uint32_t greenMask,
                                                 std::uint32_t blueMask, int depth, int bitsPerPixel,
                                                 bool serverLittleEndian);
