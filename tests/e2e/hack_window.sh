@@ -3,7 +3,7 @@
 # preview picture stretched over a window smaller than the drawing area; the run ends when its
 # window is destroyed. A window that does not exist ends the run with a message. -window: a
 # window of the hack's own, which the window manager's close ends, the standard options taken.
-# --root on screens of depth 15 and 30.
+# --root on screens of depth 15 and 30; -install on an 8-bit screen.
 # Usage: hack_window.sh KALEIDRA KALEIDRA_RENDER PREVIEW_BMP
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -112,6 +112,22 @@ for depth in 15 30; do
   kill -TERM "$KPID"
   expect_ends "$KPID" 3 "depth $depth: SIGTERM"
 done
+# An 8-bit screen, -install: its own window with a colormap of its own, installed, which shows
+# batch 1 exactly (read through that colormap).
+kill "$E2E_XVFB"
+rm "$E2E_TMP/display"
+E2E_SCREEN=1024x768x8 start_xvfb
+start_kaleidra -window -visual PseudoColor -install
+OWN=$(expect_window Kaleidra 5)
+xwininfo -id "$OWN" | grep -q 'Colormap: .*(installed)' || fail "-install: no colormap installed"
+own_is_batch1() {
+  import -window "$OWN" "$E2E_TMP/own.png"
+  differing=$(compare -metric AE "$E2E_TMP/own.png" "$E2E_TMP/batch1.png" null: 2>&1 || true)
+  [ "$differing" = 0 ]
+}
+wait_until 5 own_is_batch1 || fail "-install: its window differs from batch 1 in $differing pixels"
+kill -TERM "$KPID"
+expect_ends "$KPID" 3 "-install: SIGTERM"
 [ "$(grep -cv '^kaleidra: no window\|^kaleidra: no visual' "$E2E_TMP/kaleidra.log")" = 0 ] ||
   fail "the hack logged: $(head -3 "$E2E_TMP/kaleidra.log")"
 e2e_pass

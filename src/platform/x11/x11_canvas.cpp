@@ -235,9 +235,13 @@ bool X11Canvas::CreateOwnWindow(const CanvasRequest& request) {
     warning_ = "no visual \"" + request.visual + "\" on this screen; the default one instead";
     visual = VisualNamed(*screen, "default");
   }
-  const std::uint32_t colormap = xcb_generate_id(connection_);
-  xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, colormap, root_,
-                      visual->type->visual_id);
+  // The shared colormap where the visual allows it; another visual needs one of its own.
+  std::uint32_t colormap = screen->default_colormap;
+  if (visual->type->visual_id != screen->root_visual) {
+    colormap = xcb_generate_id(connection_);
+    xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, colormap, root_,
+                        visual->type->visual_id);
+  }
   window_ = xcb_generate_id(connection_);
   const auto scaled = [this](int pixels) {
     return static_cast<std::uint16_t>(
