@@ -196,7 +196,9 @@ double DisplayScale(const ScaleSources& sources) {
   } else if (DpiScalingEnabled(sources)) {
     factor = std::max(1.0, Rounded(Dpi(sources).value_or(kBaseDpi) / kBaseDpi, sources));
   }
-  return factor * Variable(sources, "QT_SCALE_FACTOR").value_or(1);
+  const double scale = factor * Variable(sources, "QT_SCALE_FACTOR").value_or(1);
+  // Two huge factors multiply past a double's range; nothing sane lies out there.
+  return std::isfinite(scale) ? scale : 1;
 }
 
 double ReadDisplayScale(xcb_connection_t* connection, const xcb_screen_t& firstScreen) {
