@@ -2,7 +2,8 @@
 # --window-id: the batches in a window of our own, batch 2 seven seconds after batch 1; the still
 # preview picture stretched over a window smaller than the drawing area; the run ends when its
 # window is destroyed. A window that does not exist ends the run with a message. -window: a
-# window of the hack's own, which the window manager's close ends, the standard options taken.
+# window of the hack's own, which the window manager's close ends, the standard options taken,
+# -visual DirectColor.
 # --root on screens of depth 15 and 30; -install on an 8-bit screen.
 # Usage: hack_window.sh KALEIDRA KALEIDRA_RENDER PREVIEW_BMP
 source "$(dirname "$0")/lib.sh"
@@ -88,6 +89,19 @@ grep -qx 'kaleidra: no visual "nosuch" on this screen; the default one instead' 
 wmctrl -c Kaleidra || fail "wmctrl found no window to close"
 expect_ends "$KPID" 3 "the window manager's close"
 
+# -visual acts: a DirectColor window of its own, whose colormap makes it show batch 1 exactly.
+start_kaleidra -window -visual DirectColor
+OWN=$(expect_window Kaleidra 5)
+xwininfo -id "$OWN" | grep -q 'Visual Class: DirectColor' || fail "-visual: not a DirectColor window"
+own_is_batch1() {
+  import -window "$OWN" "$E2E_TMP/own.png"
+  differing=$(compare -metric AE "$E2E_TMP/own.png" "$E2E_TMP/batch1.png" null: 2>&1 || true)
+  [ "$differing" = 0 ]
+}
+wait_until 5 own_is_batch1 || fail "-visual: its window differs from batch 1 in $differing pixels"
+kill -TERM "$KPID"
+expect_ends "$KPID" 3 "-visual: SIGTERM"
+
 # The root window of screens of other depths; the pixels of both keep every colour of the batch.
 area_is_batch1() { [ "$(area_pixels_differing "$E2E_TMP/batch1.png")" = 0 ]; }
 # At 15 bits with -fps: the batch rate in the corner, in the margin; at 30 without: no text.
@@ -120,11 +134,6 @@ E2E_SCREEN=1024x768x8 start_xvfb
 start_kaleidra -window -visual PseudoColor -install
 OWN=$(expect_window Kaleidra 5)
 xwininfo -id "$OWN" | grep -q 'Colormap: .*(installed)' || fail "-install: no colormap installed"
-own_is_batch1() {
-  import -window "$OWN" "$E2E_TMP/own.png"
-  differing=$(compare -metric AE "$E2E_TMP/own.png" "$E2E_TMP/batch1.png" null: 2>&1 || true)
-  [ "$differing" = 0 ]
-}
 wait_until 5 own_is_batch1 || fail "-install: its window differs from batch 1 in $differing pixels"
 kill -TERM "$KPID"
 expect_ends "$KPID" 3 "-install: SIGTERM"

@@ -239,8 +239,10 @@ bool X11Canvas::CreateOwnWindow(const CanvasRequest& request) {
   std::uint32_t colormap = screen->default_colormap;
   if (visual->type->visual_id != screen->root_visual) {
     colormap = xcb_generate_id(connection_);
-    xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, colormap, root_,
-                        visual->type->visual_id);
+    const bool direct = visual->type->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+    xcb_create_colormap(connection_, direct ? XCB_COLORMAP_ALLOC_ALL : XCB_COLORMAP_ALLOC_NONE,
+                        colormap, root_, visual->type->visual_id);
+    if (direct) StoreLinearRamps(colormap, *visual->type);
   }
   window_ = xcb_generate_id(connection_);
   const auto scaled = [this](int pixels) {
@@ -263,6 +265,29 @@ bool X11Canvas::CreateOwnWindow(const CanvasRequest& request) {
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS,
                       XCB_ATOM_STRING, 8, sizeof kClass, kClass);
   return true;
+}
+
+// A DirectColor colormap of our own holds whatever its cells held: each channel gets the ramp
+// that makes it read as TrueColor.
+void X11Canvas::StoreLinearRamps(std::uint32_t colormap, const xcb_visualtype_t& visual) {
+  const std::uint32_t masks[] = {visual.red_mask, visual.green_mask, visual.blue_mask};
+  std::vector<xcb_coloritem_t> items;
+  for (int entry = 0; entry < visual.colormap_entries; ++entry) {
+    xcb_coloritem_t item{};
+    std::uint16_t* levels[] = {&item.red, &item.green, &item.blue};
+    for (int channel = 0; channel < 3; ++channel) {
+      const auto bits = ChannelOf(masks[channel]);
+      if (!bits) return;
+      const std::uint32_t largest = (std::uint32_t{1} << bits->second) - 1;
+      const std::uint32_t value =
+          std::min<std::uint32_t>(static_cast<std::uint32_t>(entry), largest);
+      item.pixel |= value << bits->first;
+      *levels[channel] = static_cast<std::uint16_t>(value * 65535 / largest);
+    }
+    item.flags = XCB_COLOR_FLAG_RED | XCB_COLOR_FLAG_GREEN | XCB_COLOR_FLAG_BLUE;
+    items.push_back(item);
+  }
+  xcb_store_colors(connection_, colormap, static_cast<std::uint32_t>(items.size()), items.data());
 }
 
 // Told of the window's destruction from now on, so it cannot go unnoticed after the check.
