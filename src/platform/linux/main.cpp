@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   QObject::connect(&closeNotifier, &QSocketNotifier::activated, [&] { closeSignals.Handle(); });
 
   program.Start();
+  // After the run's window is made and shown, so that its start waits for nothing it does not show.
+  InstallJapaneseTranslation(app);
   const int status = forms.Empty() ? 0 : QApplication::exec();
   forms.Shutdown();
   return status;

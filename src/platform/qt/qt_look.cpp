@@ -69,7 +69,6 @@ void InstallJapaneseTranslation(QApplication& app) {
 }
 
 void InstallLook(QApplication& app) {
-  InstallJapaneseTranslation(app);
   for (const Substitution& s : kSubstitutions) {
     QFont::insertSubstitution(QString::fromUtf8(s.windowsName), QString::fromUtf8(s.ipaName));
   }

@@ -14,9 +14,12 @@ class QFont;
 
 namespace kaleidra {
 
-// Font substitutions, the application font, the style and Qt's Japanese texts. Call once, after
-// QApplication.
+// Font substitutions, the application font and the style. Call once, after QApplication and
+// before the first window, which takes them when it is made.
 void InstallLook(QApplication& app);
+// Qt's own texts in Japanese, for its dialogs and buttons (the colour picker, the message box).
+// None of them is shown before the first window, so a run installs them after it is up.
+void InstallJapaneseTranslation(QApplication& app);
 
 QFont FontOf(const Font& font);
 // A stored picture at its own size; a null pixmap for Picture::None.
