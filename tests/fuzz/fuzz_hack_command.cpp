@@ -1,7 +1,7 @@
 // The hack's inputs from outside: a fuzzed command line with a fuzzed $XSCREENSAVER_WINDOW, and
 // fuzzed X resources with fuzzed Qt scale variables. Holds: no crash or hang; a hack's window is
 // an X id and its colour mode one of the ten or none; an answer with a message has a message;
-// the scale is a finite positive number.
+// the desktop's dpi lies between a quarter and ten times 96.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -54,14 +54,13 @@ void CheckScale(FuzzedDataProvider& data) {
   for (const char* name : kVariables) {
     if (data.ConsumeBool()) environment[name] = data.ConsumeRandomLengthString(24);
   }
-  const std::string screenName = data.ConsumeRandomLengthString(8);
   const std::string resources = data.ConsumeRemainingBytesAsString();
   const auto lookup = [&environment](const char* name) -> const char* {
     const auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
   };
-  const double scale = DisplayScale({resources, screenName, lookup});
-  Require(std::isfinite(scale) && scale > 0);
+  const double dpi = DesktopDpi(resources, lookup);
+  Require(dpi >= kStandardDpi / 4 && dpi <= kStandardDpi * 10);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The desktop's scale as Qt 6 reads it, from the same resources and variables. The values come
-// from Qt 6.4 itself on Xvfb (tests/e2e/display_scale.sh checks the agreement on a live server).
+// The desktop's dpi from what the user set. Each expected value is what Qt 6 itself draws at on
+// such a desktop: its device pixel ratio times its logical dpi, read off a Qt program on Xvfb.
 
 #include "platform/x11/display_scale.h"
 
@@ -12,96 +12,56 @@ namespace kaleidra {
 namespace {
 
 struct ScaleCase {
-  const char* what;
-  std::string resources;
+  const char* desktop;
+  const char* resources;
   std::map<std::string, std::string> environment;
-  double scale;
+  double dpi;
 };
 
-TEST(DisplayScale, FollowsXftDpiAndQtsVariablesAsQtDoes) {
+TEST(DesktopDpi, FollowsXftDpiAndQtsScaleVariablesAsQtDoes) {
   const ScaleCase cases[] = {
-      {"nothing set", "", {}, 1},
-      {"96 dpi", "Xft.dpi:\t96\n", {}, 1},
-      {"144 dpi", "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", {}, 1.5},
-      {"192 dpi without a last line break", "Xft.dpi:\t192", {}, 2},
-      {"the last Xft.dpi counts", "Xft.dpi:\t144\nXft.dpi:\t192\n", {}, 2},
-      {"a fraction rounds half away from zero", "Xft.dpi:\t144.5\n", {}, 145.0 / 96},
-      {"an exponent", "Xft.dpi:\t1e2\n", {}, 100.0 / 96},
-      {"below 96 dpi the factor stays 1", "Xft.dpi:\t48\n", {}, 1},
-      {"spaces are another resource", "Xft.dpi:  192\n", {}, 1},
-      {"a pattern is another resource", "*Xft.dpi:\t192\n", {}, 1},
-      {"no number", "Xft.dpi:\t96abc\n", {}, 1},
-      {"hex is no number", "Xft.dpi:\t0x90\n", {}, 1},
-      {"zero", "Xft.dpi:\t0\n", {}, 1},
-      {"too large for a double", "Xft.dpi:\t1e400\n", {}, 1},
-      {"QT_SCALE_FACTOR", "", {{"QT_SCALE_FACTOR", "1.5"}}, 1.5},
-      {"QT_SCALE_FACTOR times the dpi", "Xft.dpi:\t144\n", {{"QT_SCALE_FACTOR", "2"}}, 3},
-      {"QT_SCALE_FACTOR with blanks", "Xft.dpi:\t144\n", {{"QT_SCALE_FACTOR", " 1.5 "}}, 2.25},
-      {"QT_SCALE_FACTOR no number", "", {{"QT_SCALE_FACTOR", "2x"}}, 1},
-      {"QT_SCALE_FACTOR zero counts as unset", "", {{"QT_SCALE_FACTOR", "0"}}, 1},
-      {"QT_SCALE_FACTOR negative", "", {{"QT_SCALE_FACTOR", "-1"}}, 1},
-      {"QT_SCALE_FACTOR nan", "", {{"QT_SCALE_FACTOR", "nan"}}, 1},
-      {"a product past a double's range",
-       "",
-       {{"QT_SCREEN_SCALE_FACTORS", "1e300"}, {"QT_SCALE_FACTOR", "1e300"}},
-       1},
-      {"scaling off", "Xft.dpi:\t144\n", {{"QT_ENABLE_HIGHDPI_SCALING", "0"}}, 1},
-      {"scaling off in hex", "Xft.dpi:\t144\n", {{"QT_ENABLE_HIGHDPI_SCALING", "0x0"}}, 1},
-      {"scaling on with any other text",
-       "Xft.dpi:\t144\n",
-       {{"QT_ENABLE_HIGHDPI_SCALING", "no"}},
-       1.5},
-      {"scaling off keeps QT_SCALE_FACTOR",
-       "Xft.dpi:\t144\n",
-       {{"QT_ENABLE_HIGHDPI_SCALING", "0"}, {"QT_SCALE_FACTOR", "2"}},
-       2},
-      {"QT_FONT_DPI over Xft.dpi", "Xft.dpi:\t144\n", {{"QT_FONT_DPI", "192"}}, 2},
-      {"QT_FONT_DPI must be whole", "Xft.dpi:\t144\n", {{"QT_FONT_DPI", "192.7"}}, 1.5},
-      {"Round", "Xft.dpi:\t144\n", {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "Round"}}, 2},
-      {"round, any case", "Xft.dpi:\t144\n", {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "round"}}, 2},
-      {"Ceil", "Xft.dpi:\t97\n", {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "Ceil"}}, 2},
-      {"Floor", "Xft.dpi:\t180\n", {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "Floor"}}, 1},
-      {"RoundPreferFloor at .5",
-       "Xft.dpi:\t144\n",
-       {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "RoundPreferFloor"}},
-       1},
-      {"RoundPreferFloor at .75",
-       "Xft.dpi:\t168\n",
-       {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "RoundPreferFloor"}},
-       2},
-      {"an unknown policy passes through",
-       "Xft.dpi:\t144\n",
-       {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "Bogus"}},
-       1.5},
-      {"the rounding leaves QT_SCALE_FACTOR alone",
-       "Xft.dpi:\t144\n",
-       {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "Round"}, {"QT_SCALE_FACTOR", "1.5"}},
-       3},
-      {"a screen factor replaces the dpi",
+      {"nothing set", "", {}, 96},
+      {"Xft.dpi 144", "Xcursor.size:\t24\nXft.dpi:\t144\n", {}, 144},
+      {"Xft.dpi 192, no final newline", "Xft.dpi:\t192", {}, 192},
+      {"Xft.dpi not a whole number", "Xft.dpi:\t144.5\n", {}, 96},
+      {"Xft.dpi not a number", "Xft.dpi:\tlarge\n", {}, 96},
+      {"another resource that ends in dpi", "Xft.dpis:\t192\nfoo.Xft.dpi:\t192\n", {}, 96},
+      {"QT_SCALE_FACTOR 1.5", "", {{"QT_SCALE_FACTOR", "1.5"}}, 144},
+      {"QT_SCALE_FACTOR times Xft.dpi", "Xft.dpi:\t144\n", {{"QT_SCALE_FACTOR", "1.5"}}, 216},
+      {"QT_SCALE_FACTOR not a number", "", {{"QT_SCALE_FACTOR", "abc"}}, 96},
+      {"QT_SCALE_FACTOR below 0", "", {{"QT_SCALE_FACTOR", "-2"}}, 96},
+      {"QT_SCALE_FACTOR beyond any screen", "", {{"QT_SCALE_FACTOR", "1e300"}}, 960},
+      {"QT_SCALE_FACTOR next to nothing", "", {{"QT_SCALE_FACTOR", "1e-300"}}, 24},
+      {"a screen factor replaces Xft.dpi",
        "Xft.dpi:\t144\n",
        {{"QT_SCREEN_SCALE_FACTORS", "3"}},
-       3},
-      {"the first screen's", "", {{"QT_SCREEN_SCALE_FACTORS", ";3;4"}}, 3},
-      {"by name", "", {{"QT_SCREEN_SCALE_FACTORS", "1.25;screen=2"}}, 2},
-      {"another name", "Xft.dpi:\t144\n", {{"QT_SCREEN_SCALE_FACTORS", "other=2.5"}}, 1.5},
-      {"names are exact", "", {{"QT_SCREEN_SCALE_FACTORS", "SCREEN=2"}}, 1},
-      {"below 1 is allowed", "", {{"QT_SCREEN_SCALE_FACTORS", "0.5"}}, 0.5},
-      {"no factor", "Xft.dpi:\t144\n", {{"QT_SCREEN_SCALE_FACTORS", "3x"}}, 1.5},
-      {"not rounded",
+       288},
+      {"the first screen's factor is the primary's", "", {{"QT_SCREEN_SCALE_FACTORS", "2;3"}}, 192},
+      {"a factor named after an output", "", {{"QT_SCREEN_SCALE_FACTORS", "DP-1=2"}}, 96},
+      {"scaling off: screen factors count for nothing",
        "",
-       {{"QT_SCREEN_SCALE_FACTORS", "1.5"}, {"QT_SCALE_FACTOR_ROUNDING_POLICY", "Round"}},
-       1.5},
-      {"even with scaling off",
+       {{"QT_ENABLE_HIGHDPI_SCALING", "0"}, {"QT_SCREEN_SCALE_FACTORS", "2"}},
+       96},
+      {"scaling off: Xft.dpi still sizes the fonts",
+       "Xft.dpi:\t144\n",
+       {{"QT_ENABLE_HIGHDPI_SCALING", "0"}},
+       144},
+      {"scaling switch not a number leaves it on",
        "",
-       {{"QT_SCREEN_SCALE_FACTORS", "3"}, {"QT_ENABLE_HIGHDPI_SCALING", "0"}},
-       3},
+       {{"QT_ENABLE_HIGHDPI_SCALING", "abc"}, {"QT_SCREEN_SCALE_FACTORS", "2"}},
+       192},
+      {"QT_FONT_DPI before Xft.dpi", "Xft.dpi:\t144\n", {{"QT_FONT_DPI", "192"}}, 192},
+      {"a rounding policy splits the scale differently, not more",
+       "Xft.dpi:\t144\n",
+       {{"QT_SCALE_FACTOR_ROUNDING_POLICY", "Round"}},
+       144},
   };
   for (const ScaleCase& c : cases) {
     const auto lookup = [&c](const char* name) -> const char* {
-      const auto found = c.environment.find(name);
-      return found == c.environment.end() ? nullptr : found->second.c_str();
+      const auto it = c.environment.find(name);
+      return it != c.environment.end() ? it->second.c_str() : nullptr;
     };
-    EXPECT_DOUBLE_EQ(DisplayScale({c.resources, "screen", lookup}), c.scale) << c.what;
+    EXPECT_DOUBLE_EQ(DesktopDpi(c.resources, lookup), c.dpi) << c.desktop;
   }
 }
 

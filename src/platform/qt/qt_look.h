@@ -4,6 +4,9 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/layout.h"
 #include "platform/twips.h"
@@ -29,7 +32,27 @@ QIcon ProgramIcon();
 QColor QtColour(Colour colour);
 Colour ColourOf(const QColor& colour);
 
-// The primary screen: its size in twips and the twips per pixel (1440 / logical DPI).
+// Qt works in the server's own pixels, at the desktop's dpi: its scaling is off for this process
+// and its fonts and style are sized at that dpi instead. Made before QApplication; once Qt has
+// started, Restore gives the user's settings back to the processes this one starts.
+class DevicePixelsForQt {
+ public:
+  explicit DevicePixelsForQt(double desktopDpi);
+  DevicePixelsForQt(const DevicePixelsForQt&) = delete;
+  DevicePixelsForQt& operator=(const DevicePixelsForQt&) = delete;
+  ~DevicePixelsForQt() { Restore(); }
+  void Restore();
+
+ private:
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved_;
+};
+
+// The primary monitor in device pixels: its size in twips and the twips per pixel (1440 / the
+// desktop's dpi). allMonitors is the rectangle around Qt's screens.
 ScreenMetrics QtScreen();
 
 }  // namespace kaleidra

@@ -213,8 +213,8 @@ bool X11Canvas::Open(const CanvasRequest& request) {
     problem_ = "cannot connect to the X server";
     return false;
   }
-  // xrdb keeps the resources on the first screen's root window.
-  scale_ = ReadDisplayScale(connection_, *ScreenNumbered(connection_, 0));
+  // The scale every run of the program takes, so that the hack paints what /s paints.
+  scale_ = DesktopDpi(ReadXResources(), &std::getenv) / kStandardDpi;
   root_ = screen->root;
   if (request.ownWindow) {
     if (!CreateOwnWindow(request)) return false;
