@@ -39,7 +39,8 @@ Program::Program(Services services)
       form4_(services, run_, watch_),
       form1_(services, run_, renderer_, watch_),
       version_(services.forms),
-      form2_(services, version_) {}
+      form2_(services, version_),
+      form3_(services.forms) {}
 
 void Program::Start() {
   const Settings settings(services_.store);
