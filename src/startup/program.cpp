@@ -59,17 +59,6 @@ void Program::Start() {
   Dispatch(RunOfSwitch(switchText), host);
 }
 
-// Settings that only a hand edit could produce take the answers of the settings conversions:
-// a MODE that is no mode code paints nothing, a colour that is no colour is blue, a SYURUI that
-// is no number picks seeds by the time of day.
-void ReadRendererSettings(const Settings& settings, RendererState& renderer) {
-  renderer.seedVariant = SeedStyleIsTimeLinked(settings.Read(SettingKey::SYURUI))
-                             ? SeedVariant::TimeLinked
-                             : SeedVariant::Random;
-  renderer.ColourMode = ColourModeFromSetting(settings.Read(SettingKey::MODE));
-  renderer.CurrentColour = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
-}
-
 // A PASW_SET other than 1 is no lock.
 void Program::ReadSettings() {
   const Settings settings(services_.store);

@@ -39,7 +39,7 @@ diff -u <(echo "$expected") <(echo "$found") || fail "the package's files differ
 
 tree=$work/tree
 dpkg-deb -x "$package" "$tree"
-programs=("$tree/usr/bin/kaleidra" "$tree/usr/bin/kaleidra-render" "$tree/usr/libexec/kaleidra/kaleidra-watcher")
+programs=("$tree"/usr/bin/* "$tree"/usr/libexec/kaleidra/*)
 [ "$(env -u DISPLAY "$tree/usr/bin/kaleidra" --version)" = "Kaleidra 2.03" ] || fail "the program does not run"
 
 depends=$(dpkg-deb -f "$package" Depends)
