@@ -37,6 +37,7 @@ void Win32Forms::Close(Win32Window& window, bool destroyWindow) {
   window.Events().QueryUnload();
   window.Events().Unload();
   if (destroyWindow) window.Destroy();
+  if (window.HoldsScreen()) UnloadAllBut(window);
   const auto it = std::find_if(loaded_.begin(), loaded_.end(),
                                [&window](const auto& w) { return w.get() == &window; });
   if (it != loaded_.end()) {
@@ -44,6 +45,16 @@ void Win32Forms::Close(Win32Window& window, bool destroyWindow) {
     loaded_.erase(it);
   }
   QuitWhenEmpty();
+}
+
+// Of no use once the screen they stood above is gone (the unlock dialog, its message box as an
+// owned window): they must not stay over the desktop.
+void Win32Forms::UnloadAllBut(const Win32Window& kept) {
+  std::vector<std::string> others;
+  for (const auto& w : loaded_) {
+    if (w.get() != &kept && w->Alive()) others.emplace_back(w->Name());
+  }
+  for (const std::string& name : others) Unload(name);
 }
 
 void Win32Forms::StartupReturned() {

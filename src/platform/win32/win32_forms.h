@@ -27,6 +27,7 @@ class Win32Forms final : public Forms {
 
  private:
   void Close(Win32Window& window, bool destroyWindow);
+  void UnloadAllBut(const Win32Window& kept);
   void QuitWhenEmpty();
 
   std::vector<std::unique_ptr<Win32Window>> loaded_;

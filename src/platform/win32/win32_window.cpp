@@ -300,9 +300,9 @@ DrawingSurface& Win32Window::Surface(std::string_view name) {
   Control* control = Find(name);
   if (!control || control->layout->kind != ControlKind::PictureBox) return noSurface_;
   if (!control->surface) {
+    const SIZE size = SurfaceSize(*control);
     control->surface = std::make_unique<GdiSurface>(
-        TwipsToPixels(control->rect.width, twipsX_), TwipsToPixels(control->rect.height, twipsY_),
-        control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
+        size.cx, size.cy, control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     HWND target = control->hwnd;
     control->surface->OnPresent([target] { InvalidateRect(target, nullptr, FALSE); });
   }

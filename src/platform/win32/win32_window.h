@@ -50,6 +50,7 @@ class Win32Window final : public Window {
   HWND Hwnd() const { return hwnd_; }
   WindowEvents& Events() { return events_; }
   bool KeyPreview() const { return layout_.keyPreview; }
+  bool HoldsScreen() const { return layout_.holdsScreen; }
   // The name of the control that hwnd is, or "" for the window itself and anything else.
   std::string_view ControlNameOf(HWND hwnd) const;
   // False once the window has been unloaded or destroyed.
@@ -76,6 +77,8 @@ class Win32Window final : public Window {
   HFONT FontFor(const Font& font);
   TwipsRect ContainerOrigin(std::string_view container) const;
   void PlaceControl(const Control& control);
+  SIZE SurfaceSize(const Control& control) const;
+  SIZE ShownSize(const Control& control) const;
   Control* Find(std::string_view name);
   const Control* Find(std::string_view name) const;
   Control* FindById(int id);

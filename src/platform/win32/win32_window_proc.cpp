@@ -4,6 +4,10 @@
 // windowsx.h needs the types of windows.h.
 #include <windowsx.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster/stretch.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_window.h"
@@ -33,6 +37,23 @@ void Win32Window::RestoreFocus() {
 }
 
 namespace {
+
+// The program's own pick of pixels, never a blend, as on every backend and in kaleidra-render:
+// Wine's StretchBlt picks other rows at a factor of 1.5. Whole factors double pixels exactly.
+void ShowStretched(HDC dc, const GdiSurface& surface, int width, int height) {
+  const std::vector<std::uint32_t> shown =
+      StretchNearest(surface.Pixels(), surface.Width(), surface.Height(), width, height);
+  if (shown.empty()) return;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as the pixels are
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                    static_cast<UINT>(height), shown.data(), &info, DIB_RGB_COLORS);
+}
 
 bool OfThisProcess(HWND hwnd) {
   DWORD process = 0;
@@ -292,9 +313,12 @@ void Win32Window::PaintPicture(const Control& control, HDC dc) {
   HBRUSH back = CreateSolidBrush(control.layout->backColour.value_or(GetSysColor(COLOR_BTNFACE)));
   FillRect(dc, &client, back);
   DeleteObject(back);
-  if (control.surface) {
-    BitBlt(dc, 0, 0, control.surface->Width(), control.surface->Height(), control.surface->Dc(), 0,
-           0, SRCCOPY);
+  if (const GdiSurface* surface = control.surface.get()) {
+    if (surface->Width() == client.right && surface->Height() == client.bottom) {
+      BitBlt(dc, 0, 0, client.right, client.bottom, surface->Dc(), 0, 0, SRCCOPY);
+    } else {
+      ShowStretched(dc, *surface, client.right, client.bottom);
+    }
     return;
   }
   if (control.layout->picture == Picture::ProgramIcon) {

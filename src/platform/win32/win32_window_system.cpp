@@ -9,11 +9,66 @@
 #include "platform/win32/message_loop.h"
 #include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
+#include "platform/win32/window_classes.h"
 
 namespace kaleidra::win32 {
 namespace {
 
 HWND AsHwnd(NativeWindow window) { return reinterpret_cast<HWND>(window); }
+
+constexpr wchar_t kSaverRunName[] = L"Local\\Kaleidra.Saver";
+// A relaunch waits this long for the saver it replaces to go; then it runs on without the mutex
+// rather than leave no saver at all.
+constexpr ULONGLONG kClaimPatienceMs = 30000;
+constexpr UINT kClaimRetryMs = 20;
+constexpr ULONGLONG kHandOverPatienceMs = 15000;
+constexpr DWORD kHandOverPollMs = 2;
+
+bool Taken(HANDLE mutex) {
+  const DWORD answer = WaitForSingleObject(mutex, 0);
+  // Abandoned: the saver that held it ended without letting go, which is how a saver ends.
+  return answer == WAIT_OBJECT_0 || answer == WAIT_ABANDONED;
+}
+
+// The claim a relaunch has yet to take: one per process, as the saver run is.
+struct PendingClaim {
+  HANDLE mutex = nullptr;
+  ULONGLONG giveUpAt = 0;
+};
+PendingClaim pendingClaim;
+
+// A thread timer: it runs on the user-interface thread, which then owns the mutex.
+void CALLBACK RetryClaim(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (Taken(pendingClaim.mutex) || GetTickCount64() >= pendingClaim.giveUpAt) {
+    KillTimer(nullptr, timer);
+  }
+}
+
+bool OfAnotherProcess(HWND hwnd) {
+  DWORD process = 0;
+  return GetWindowThreadProcessId(hwnd, &process) && process != GetCurrentProcessId();
+}
+
+bool OfOurClass(HWND hwnd) {
+  wchar_t name[32] = {};
+  return GetClassNameW(hwnd, name, 32) > 0 && lstrcmpW(name, kFormClass) == 0;
+}
+
+// A saver of another process in front, topmost and over the whole virtual screen.
+bool SuccessorHoldsScreen() {
+  HWND front = GetForegroundWindow();
+  if (!front || !OfAnotherProcess(front) || !OfOurClass(front) || !IsWindowVisible(front) ||
+      !(GetWindowLongPtrW(front, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
+    return false;
+  }
+  RECT rect = {};
+  GetWindowRect(front, &rect);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return rect.left <= left && rect.top <= top &&
+         rect.right >= left + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+         rect.bottom >= top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+}
 
 // Windows a message box or the colour picker belongs to: the active one of ours, if any.
 HWND OwnerWindow() { return GetActiveWindow(); }
@@ -50,6 +105,12 @@ std::wstring QuoteArgument(std::wstring_view argument) {
   quoted.append(backslashes * 2, L'\\');
   quoted += L'"';
   return quoted;
+}
+
+Win32WindowSystem::~Win32WindowSystem() {
+  if (lastStarted_) CloseHandle(lastStarted_);
+  // Closing the handle lets go of nothing: the mutex is free when the thread that took it ends.
+  if (saverRun_) CloseHandle(saverRun_);
 }
 
 std::string Win32WindowSystem::CommandLine() { return Narrow(ArgumentsOf(GetCommandLineW())); }
@@ -146,7 +207,33 @@ void Win32WindowSystem::StartProcess(const std::string& program,
   if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                      nullptr, &startup, &process)) {
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (lastStarted_) CloseHandle(lastStarted_);
+    lastStarted_ = process.hProcess;
+  }
+}
+
+bool Win32WindowSystem::ClaimSaverRun(bool relaunch) {
+  if (!saverRun_) saverRun_ = CreateMutexW(nullptr, FALSE, kSaverRunName);
+  // Without the object (a broken session) a saver must still be able to lock.
+  if (!saverRun_ || Taken(saverRun_)) return true;
+  if (!relaunch) return false;
+  // The saver this one replaces lets go when it has gone, after this one holds the screen.
+  pendingClaim = {saverRun_, GetTickCount64() + kClaimPatienceMs};
+  SetTimer(nullptr, 0, kClaimRetryMs, &RetryClaim);
+  return true;
+}
+
+void Win32WindowSystem::HandOverScreen() {
+  // No process started: nothing will take over.
+  if (!lastStarted_) return;
+  const ULONGLONG giveUpAt = GetTickCount64() + kHandOverPatienceMs;
+  while (!SuccessorHoldsScreen() && GetTickCount64() < giveUpAt) {
+    if (MsgWaitForMultipleObjects(1, &lastStarted_, FALSE, kHandOverPollMs, QS_SENDMESSAGE) ==
+        WAIT_OBJECT_0) {
+      return;
+    }
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
 }
 
