@@ -57,6 +57,21 @@ void Win32Forms::UnloadAllBut(const Win32Window& kept) {
   for (const std::string& name : others) Unload(name);
 }
 
+// A held screen goes first, handing over to its relaunch, and takes the windows above it along:
+// the unlock dialog, told first, must not leave the desktop open before the saver has handed over.
+void Win32Forms::EndOfLogOn(Win32Window& window) {
+  for (const auto& w : loaded_) {
+    if (w->HoldsScreen() && w->Alive()) return Close(*w, true);
+  }
+  if (window.Alive()) Close(window, true);
+}
+
+void Win32Forms::RetakeInputSoon() {
+  for (const auto& w : loaded_) {
+    if (w->HoldsScreen() && w->Alive()) w->RetakeInputSoon();
+  }
+}
+
 void Win32Forms::StartupReturned() {
   startupReturned_ = true;
   QuitWhenEmpty();

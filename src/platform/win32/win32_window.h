@@ -33,6 +33,8 @@ class Win32Window final : public Window {
   void SetGeometry(const TwipsRect& rect) override;
   void SetMousePointer(MousePointer pointer) override;
   void SetLocked(bool locked) override;
+  // A locked saver takes the input back in a moment (kRetakeInputMs).
+  void RetakeInputSoon();
 
   TwipsRect ControlGeometry(std::string_view control) const override;
   void SetControlGeometry(std::string_view control, const TwipsRect& rect) override;

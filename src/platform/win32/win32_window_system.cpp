@@ -5,11 +5,11 @@
 #include <commdlg.h>
 
 #include <array>
+#include <string>
 
 #include "platform/win32/message_loop.h"
 #include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
-#include "platform/win32/window_classes.h"
 
 namespace kaleidra::win32 {
 namespace {
@@ -22,7 +22,7 @@ constexpr wchar_t kSaverRunName[] = L"Local\\Kaleidra.Saver";
 constexpr ULONGLONG kClaimPatienceMs = 30000;
 constexpr UINT kClaimRetryMs = 20;
 constexpr ULONGLONG kHandOverPatienceMs = 15000;
-constexpr DWORD kHandOverPollMs = 2;
+constexpr DWORD kHandOverPollMs = 20;
 
 bool Taken(HANDLE mutex) {
   const DWORD answer = WaitForSingleObject(mutex, 0);
@@ -44,30 +44,10 @@ void CALLBACK RetryClaim(HWND, UINT, UINT_PTR timer, DWORD) {
   }
 }
 
-bool OfAnotherProcess(HWND hwnd) {
-  DWORD process = 0;
-  return GetWindowThreadProcessId(hwnd, &process) && process != GetCurrentProcessId();
-}
-
-bool OfOurClass(HWND hwnd) {
-  wchar_t name[32] = {};
-  return GetClassNameW(hwnd, name, 32) > 0 && lstrcmpW(name, kFormClass) == 0;
-}
-
-// A saver of another process in front, topmost and over the whole virtual screen.
-bool SuccessorHoldsScreen() {
-  HWND front = GetForegroundWindow();
-  if (!front || !OfAnotherProcess(front) || !OfOurClass(front) || !IsWindowVisible(front) ||
-      !(GetWindowLongPtrW(front, GWL_EXSTYLE) & WS_EX_TOPMOST)) {
-    return false;
-  }
-  RECT rect = {};
-  GetWindowRect(front, &rect);
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return rect.left <= left && rect.top <= top &&
-         rect.right >= left + GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
-         rect.bottom >= top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+// The event by which the saver of that process says it holds the screen: named by its process,
+// so that no word of an earlier saver can pass for it.
+std::wstring ScreenHeldName(DWORD process) {
+  return L"Local\\Kaleidra.ScreenHeld." + std::to_wstring(process);
 }
 
 // Windows a message box or the colour picker belongs to: the active one of ours, if any.
@@ -226,15 +206,26 @@ bool Win32WindowSystem::ClaimSaverRun(bool relaunch) {
 void Win32WindowSystem::HandOverScreen() {
   // No process started: nothing will take over.
   if (!lastStarted_) return;
+  HANDLE held =
+      CreateEventW(nullptr, TRUE, FALSE, ScreenHeldName(GetProcessId(lastStarted_)).c_str());
+  if (!held) return;
+  const HANDLE either[] = {held, lastStarted_};
   const ULONGLONG giveUpAt = GetTickCount64() + kHandOverPatienceMs;
-  while (!SuccessorHoldsScreen() && GetTickCount64() < giveUpAt) {
-    if (MsgWaitForMultipleObjects(1, &lastStarted_, FALSE, kHandOverPollMs, QS_SENDMESSAGE) ==
-        WAIT_OBJECT_0) {
-      return;
-    }
+  while (GetTickCount64() < giveUpAt) {
+    // Either said, or the new saver ended without taking over.
+    const DWORD woke = MsgWaitForMultipleObjects(2, either, FALSE, kHandOverPollMs, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 1) break;
     MSG msg;
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
+  CloseHandle(held);
+}
+
+void AnnounceScreenHeld() {
+  // Kept open for the process's life, so that the word outlasts a predecessor that asks late.
+  static const HANDLE held =
+      CreateEventW(nullptr, TRUE, FALSE, ScreenHeldName(GetCurrentProcessId()).c_str());
+  if (held) SetEvent(held);
 }
 
 void Win32WindowSystem::DoEvents() { win32::DoEvents(); }

@@ -29,10 +29,10 @@ class Win32WindowSystem final : public WindowSystem {
   void StartProcess(const std::string& program, const std::vector<std::string>& arguments) override;
   // A named mutex of the log-on session, held until the process ends.
   bool ClaimSaverRun(bool relaunch) override;
-  // Waits until a window of our class in another process is in front, topmost and covering the
-  // virtual screen, or the process last started has ended, or 15 seconds have passed. Only
-  // messages other threads send are handled meanwhile, so that no timer or key of this saver
-  // runs and it takes nothing back from its successor.
+  // Waits until the process last started says that it holds the screen (AnnounceScreenHeld),
+  // or has ended, or 15 seconds have passed. Only messages other threads send are handled
+  // meanwhile, so that no timer or key of this saver runs and it takes nothing back from its
+  // successor.
   void HandOverScreen() override;
   void DoEvents() override;
 
@@ -40,6 +40,9 @@ class Win32WindowSystem final : public WindowSystem {
   HANDLE saverRun_ = nullptr;
   HANDLE lastStarted_ = nullptr;
 };
+
+// A saver's word to the one it replaces, once it is in front, topmost and has the keyboard.
+void AnnounceScreenHeld();
 
 // The arguments of a Windows command line: what follows the program's name and the one blank
 // after it. Further blanks are kept.

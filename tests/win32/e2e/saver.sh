@@ -96,8 +96,9 @@ for dpi in 96 144 192; do
   read -r _ l t r b < <(tool info Kaleidra | grep '^rect')
   dx=$((l + r - width))
   dy=$((t + b - height))
-  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+  if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
     fail "at $dpi dpi the unlock dialog $l $t $r $b is not centred on the ${width}x$height screen"
+  fi
   xdotool key --delay 20 BackSpace BackSpace BackSpace
   xdotool type --delay 30 "$password"
   xdotool key Return
