@@ -103,4 +103,11 @@ click() {
   sleep 0.3
 }
 
+# A window manager, running before anything else: a window mapped while it starts may never show.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  e2e_pids+=($!)
+  wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+}
+
 screen_size() { xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2; exit }'; }

@@ -50,8 +50,7 @@ read -r _ vleft vtop vright vbottom < <(grep '^virtual ' "$work/screen")
 [ "$vleft" = "-$half" ] || fail "the primary monitor is not the right one: $(cat "$work/screen")"
 pass "Wine sees two monitors, the virtual screen $vleft $vtop $vright $vbottom"
 
-openbox --sm-disable >/dev/null 2>&1 &
-e2e_pids+=($!)
+start_openbox
 : >"$work/typed"
 xterm -geometry 30x8+20+100 -e sh -c "stty -icanon -echo min 1; cat >> '$work/typed'" 2>/dev/null &
 e2e_pids+=($!)

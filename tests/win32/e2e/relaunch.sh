@@ -16,8 +16,7 @@ relaunch_cleanup() {
 }
 trap relaunch_cleanup EXIT
 
-openbox --sm-disable >/dev/null 2>&1 &
-e2e_pids+=($!)
+start_openbox
 : >"$work/typed"
 xterm -geometry 30x8+20+100 -e sh -c "stty -icanon -echo min 1; exec cat >> '$work/typed'" &
 e2e_pids+=($!)
