@@ -18,8 +18,8 @@ struct ScreenMetrics {
   double heightTwips = 0;
   double twipsPerPixelX = 15;
   double twipsPerPixelY = 15;
-  // In the window system's pixels: where the primary monitor's top-left corner lies, and the
-  // rectangle around every monitor, which the saver covers.
+  // In the window system's device pixels: where the primary monitor's top-left corner lies, and
+  // the rectangle the saver covers: every monitor (on X, the whole X screen).
   std::int32_t primaryLeft = 0;
   std::int32_t primaryTop = 0;
   PixelRect allMonitors = {};

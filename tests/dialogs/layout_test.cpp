@@ -1,5 +1,5 @@
 // The window tables as a backend builds them: every name and container resolves, and the
-// keyboard focus runs in the designed order.
+// keyboard focus runs in the order of the tab indexes.
 
 #include <gtest/gtest.h>
 

@@ -31,9 +31,9 @@ expect_window SCREEN >/dev/null
 ends_at_once /s
 start_kaleidra /s /G
 relaunch=$KPID
-sleep 1
+two_savers() { [ "$(xdotool search --onlyvisible --name '^SCREEN$' 2>/dev/null | wc -l)" = 2 ]; }
+wait_until 5 two_savers || fail "the relaunch opened no saver"
 running "$relaunch" || fail "/s /G ended beside a saver"
-[ "$(xdotool search --onlyvisible --name '^SCREEN$' | wc -l)" = 2 ] || fail "the relaunch opened no saver"
 kill -TERM "$saver" "$relaunch"
 expect_ends "$saver" 3 SIGTERM
 expect_ends "$relaunch" 3 SIGTERM

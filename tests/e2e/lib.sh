@@ -28,8 +28,9 @@ fail() {
 # An X server of our own, on a display number it picks itself, so scripts run side by side.
 start_xvfb() {
   local number="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$number" \
-    >/dev/null 2>&1 &
+  # shellcheck disable=SC2086  # E2E_MORE_SCREENS: further "-screen N WxHxD" arguments
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" ${E2E_MORE_SCREENS:-} -nolisten tcp \
+    -noreset 3>"$number" >/dev/null 2>&1 &
   E2E_XVFB=$!
   wait_until 10 test -s "$number" || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(cat "$number")"

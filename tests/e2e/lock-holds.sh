@@ -176,6 +176,16 @@ wait_until 12 painted_within 1319 194 1752 574 ||
 unlocks || fail "the password did not end the run with the right monitor primary"
 monitors 1024/260x768/195+0+0 screen 1024/260x768/195+1024+0 none
 
+# A monitor removed leaves its half of the X screen showing: the saver covers the screen all the
+# same, not only the monitor that is left.
+xrandr --delmonitor RIGHT >/dev/null || fail "xrandr could not remove a monitor"
+start_locked || fail "a locked saver did not start with a monitor removed"
+[ "$(geometry_of "$SAVER")" = "0 0 2048 768" ] ||
+  fail "with a monitor removed the saver is at $(geometry_of "$SAVER")"
+covered || fail "with a monitor removed the desktop shows"
+unlocks || fail "the password did not end the run with a monitor removed"
+monitors 1024/260x768/195+0+0 screen 1024/260x768/195+1024+0 none
+
 # Without the lock nothing watches for a relaunch: a saver killed outright stays dead.
 write_ini PASW_SET=0
 start_kaleidra /s

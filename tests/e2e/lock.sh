@@ -18,6 +18,19 @@ ask_for_password() {
   wait_until 3 focus_is "$UNLOCK" || fail "the unlock dialog has no keyboard focus"
 }
 
+# A grey window behind the saver, which shows whenever nothing covers it, wherever a window
+# manager put it.
+python3 "$(dirname "$0")/plain-window.py" 0 0 200 200 >"$E2E_TMP/grey" 2>>"$E2E_TMP/kaleidra.log" &
+E2E_PIDS+=("$!")
+disown "$!"
+desktop_shows() {
+  local x y _
+  [ -s "$E2E_TMP/grey" ] && read -r x y _ < <(geometry_of "$(cat "$E2E_TMP/grey")" 2>/dev/null) &&
+    import -window root "$E2E_TMP/after.png" 2>/dev/null &&
+    [ "$(convert "$E2E_TMP/after.png" -crop "10x10+$((x + 50))+$((y + 50))" \
+      -format '%[fx:maxima]' info:)" != 0 ]
+}
+wait_until 5 desktop_shows || fail "the grey window does not show"
 write_ini PASW_SET=1 PASW=abc
 start_kaleidra /s
 expect_window SCREEN >/dev/null
@@ -39,6 +52,8 @@ wait_until 3 focus_is "$UNLOCK" || fail "the unlock dialog lost the keyboard aft
 xdotool type --delay 20 abc
 xdotool key Return
 expect_ends "$KPID" 3 "the right password"
+# The cover beneath the saver went with it.
+wait_until 3 desktop_shows || fail "the screen stayed black after the right password"
 sleep 1
 has_window SCREEN && fail "a saver came back after the right password"
 [ "$(ini_value KIDOU)" != 1 ] || fail "an approved end marked a relaunch"

@@ -13,10 +13,11 @@ saver=$(expect_window SCREEN)
 [ "$(ini_value SENTAKU_COLORN)" = 16711680 ] || fail "first start stored no colour"
 
 "$RENDER" --png "$E2E_TMP/batch1.png"
-# 6500 x 5700 twips at 15 twips to the pixel, centred on 1024 x 768.
-sleep 8
-differing=$(area_pixels_differing "$E2E_TMP/batch1.png")
-if [ "$differing" != 0 ]; then
+# 6500 x 5700 twips at 15 twips to the pixel, centred on 1024 x 768. The first batch comes 7 s
+# after the start, the second 7 s later.
+batch1_shown() { [ "$(area_pixels_differing "$E2E_TMP/batch1.png")" = 0 ]; }
+if ! wait_until 12 batch1_shown; then
+  differing=$(area_pixels_differing "$E2E_TMP/batch1.png")
   mkdir -p "$E2E_ARTIFACTS"
   cp "$E2E_TMP/area.png" "$E2E_ARTIFACTS/saver-area.png"
   fail "drawing area differs from batch 1 in $differing pixels"
@@ -26,15 +27,13 @@ black_around_area || fail "paint outside the drawing area"
 
 # Keys that type nothing on Windows end nothing here either.
 xdotool key Delete Tab alt+a shift Left F1 Insert
-sleep 0.5
-running "$KPID" || fail "a key that types nothing ended the run"
+wait_until 1 not_running "$KPID" && fail "a key that types nothing ended the run"
 # The run's first mouse event only records the pointer; then, button held or not, one real move
 # over the drawing area is one move, and only the second would end the run.
 xdotool mousemove 500 400
 sleep 0.2
 xdotool mousedown 1 mousemove 520 400
-sleep 0.5
-running "$KPID" || fail "one move with the button held ended the run"
+wait_until 1 not_running "$KPID" && fail "one move with the button held ended the run"
 xdotool mouseup 1
 
 xdotool key x

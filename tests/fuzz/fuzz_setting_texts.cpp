@@ -1,5 +1,5 @@
 // Every conversion of a settings text to a number, on any text.
-// Holds: no crash; each answer lies in its documented range; a number is exactly what the C
+// Holds: no crash; each answer lies in its key's range; a number is exactly what the C
 // library reads from the same text; a text with a NUL or line break is no number; what the
 // program writes reads back as the number written.
 

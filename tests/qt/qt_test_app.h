@@ -16,6 +16,7 @@ inline QApplication& TestApplication() {
     auto* created = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallLook(*created);
+    InstallJapaneseTranslation(*created);
     return created;
   }();
   return *app;

@@ -43,7 +43,7 @@ class ChipTest : public ::testing::Test {
 
 Real D(double v) { return Real::Double(v); }
 
-TEST_F(ChipTest, TwinChipWorkedExamples) {
+TEST_F(ChipTest, TwinChipPointsForKnownSeeds) {
   EXPECT_THAT(Twin(1, D(100), D(150)),
               ::testing::ElementsAre(
                   Six{{{100, 94}, {105, 89}, {110, 94}, {110, 84}, {100, 84}, {100, 94}}},
@@ -104,7 +104,7 @@ TEST_F(ChipTest, HexChipOnTheResultPairPaintsAsOnCopiesAndRestoresTheSeed) {
   EXPECT_EQ(TakePolygons(), onCopies);
 }
 
-TEST_F(ChipTest, RisingOctChipWorkedExample) {
+TEST_F(ChipTest, RisingOctChipPaintsItsEightImagesInOrder) {
   const std::vector<Six> polygons = Rising(1, D(100), D(50));
   ASSERT_EQ(polygons.size(), 8u);
   // Vertex 0 of images 1, 3, 5, 7, 2, 6, 8, 4: the painting order.
@@ -114,7 +114,7 @@ TEST_F(ChipTest, RisingOctChipWorkedExample) {
   EXPECT_EQ(polygons[0], (Six{{{-7, 112}, {-5, 118}, {-12, 120}, {-3, 125}, {2, 117}, {-7, 112}}}));
 }
 
-TEST_F(ChipTest, FallingOctChipWorkedExample) {
+TEST_F(ChipTest, FallingOctChipPaintsItsEightImagesInOrder) {
   const std::vector<Six> polygons = Falling(1, D(100), D(50));
   ASSERT_EQ(polygons.size(), 8u);
   // Vertex 0 of images 1, 3, 5, 7, 2, 8, 4, 6: the painting order.

@@ -1,11 +1,12 @@
 // Painting allocates nothing: every point list has a fixed size. Counted with a replaced global
-// operator new while a surface that records nothing takes the calls.
+// operator new while a surface that records nothing takes the calls, and the software surface.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
 
+#include "platform/raster/raster_surface.h"
 #include "render/diagnostics.h"
 #include "render/frame.h"
 #include "saver/batch_table.h"
@@ -54,6 +55,24 @@ TEST(Painting, AllocatesNothing) {
     EXPECT_EQ(g_allocations, before) << "mode " << mode;
     EXPECT_GT(surface.polygons, 0);
   }
+}
+
+// The software surface takes all its room when it is made: batches after the first, whose
+// shapes are all new, fill its shape cache again in the storage the first one used.
+TEST(Painting, TheSoftwareSurfaceAllocatesNothingOnceMade) {
+  RendererState state;
+  state.ColourMode = 9;
+  PrepareRenderer(state);
+  RasterSurface surface(433, 380);
+  const std::function<bool()> clear = [&surface] {
+    surface.Clear();
+    return true;
+  };
+
+  const int before = g_allocations;
+  for (int batch = 0; batch < 3; ++batch) PaintBatch(state, surface, clear);
+  RunDiagnostic(DiagnosticCommand::TestPattern, state, surface, clear);
+  EXPECT_EQ(g_allocations, before);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "render/seed_point.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <random>
 
 #include "render/random_source.h"
@@ -143,10 +145,14 @@ TEST(PickSeedPoint, ReadsTheClockOncePerCallOnlyWhenTimeLinked) {
   }
 }
 
-TEST(SystemSecondOfMinute, IsASecondOfTheMinute) {
+// The local clock's second, read between two readings of the clock: a run that crosses a second
+// may see either.
+TEST(SystemSecondOfMinute, IsTheLocalClocksSecond) {
+  const auto localSecond = [](std::time_t t) { return std::localtime(&t)->tm_sec % 60; };
+  const std::time_t before = std::time(nullptr);
   const int second = SystemSecondOfMinute();
-  EXPECT_GE(second, 0);
-  EXPECT_LE(second, 59);
+  const std::time_t after = std::time(nullptr);
+  EXPECT_THAT(second, ::testing::AnyOf(localSecond(before), localSecond(after)));
 }
 
 }  // namespace

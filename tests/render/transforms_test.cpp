@@ -77,7 +77,7 @@ class TransformTest : public ::testing::Test {
   RendererState state;
 };
 
-TEST_F(TransformTest, WorkedExamples) {
+TEST_F(TransformTest, KnownPointsThroughEachTransformAndTheirPixels) {
   ReflectSixty(state, Real::Double(100), Real::Double(50));
   EXPECT_EQ(state.ResultX.value, -6.698729810778069);
   EXPECT_EQ(state.ResultY.value, 111.60254037844386);

@@ -1,6 +1,6 @@
 // Every kind of run started over a store edited by hand: each key holding each strange text.
 // Nothing crashes, the windows show what the conversions document, and the store afterwards
-// holds exactly what the run is documented to write, every other key keeping its old text.
+// holds exactly the keys that run writes, every other key keeping its old text.
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ Store Baseline(Kind kind) {
       {"PASW", "secret"}, {"SENTAKU_COLORN", "255"}, {"KIDOU", "0"}};
 }
 
-// What the run is documented to write, over what was there.
+// The keys the run writes, over what was there.
 Store ExpectedAfter(Kind kind, Store store, const std::string& key, const HostileText& hostile) {
   if (store["SENTAKU_COLORN"] == "ERROR") store["SENTAKU_COLORN"] = "16711680";
   if (kind != Kind::Saver && kind != Kind::LockedSaver) store["KIDOU"] = "0";
@@ -149,7 +149,7 @@ void CheckSaverRun(HostileRun& run, bool lockExpected) {
   EXPECT_TRUE(run.backend.windows.StartedProcesses().empty());
 }
 
-TEST(HostileSettings, ASaverRunTakesEachTextAsDocumented) {
+TEST(HostileSettings, ASaverRunReadsEachTextByItsKeysRules) {
   ForEveryHostileStore(Kind::Saver, [](HostileRun& run) { CheckSaverRun(run, false); });
 }
 
@@ -158,7 +158,7 @@ TEST(HostileSettings, ALockedSaverRunUnlocksOnlyWithTheStoredText) {
                        [](HostileRun& run) { CheckSaverRun(run, !run.Is("PASW_SET")); });
 }
 
-TEST(HostileSettings, TheSettingsDialogShowsEachTextAsDocumented) {
+TEST(HostileSettings, TheSettingsDialogShowsEachTextByItsKeysRules) {
   ForEveryHostileStore(Kind::Settings, [](HostileRun& run) {
     HeadlessWindow* dialog = run.Window("Form2");
     ASSERT_NE(dialog, nullptr);

@@ -53,7 +53,7 @@ constexpr std::string_view kPrefix = "$pbkdf2-sha256$i=600000$";
 const std::string kSalt16 = "AAAAAAAAAAAAAAAAAAAAAA";                         // 16 zero bytes
 const std::string kDigest32 = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";  // 32 zero bytes
 
-TEST(PasswordVerifierTest, HasTheDocumentedShape) {
+TEST(PasswordVerifierTest, HasThePbkdf2Sha256TextFormat) {
   FakePrimitives primitives;
   const std::string verifier = MakePasswordVerifier("secret", primitives);
   ASSERT_TRUE(verifier.starts_with(kPrefix)) << verifier;

@@ -11,15 +11,20 @@
 #include "platform/password_primitives.h"
 #include "platform/posix/close_signals.h"
 #include "platform/posix/ini_settings_store.h"
+#include "platform/posix/program_file.h"
 #include "platform/posix/saver_watcher.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/x11/cover_keeper.h"
+#include "platform/x11/display_scale.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
 
 int main(int argc, char** argv) {
   using namespace kaleidra;
+  // Before an upgrade can replace the file, and before the watcher forks.
+  RecordProgramFile();
   const DesktopCommand desktop = ParseDesktopCommand(argc, argv);
   if (const std::optional<int> status = AnswerWithoutDisplay(desktop)) return *status;
   // Qt would abort without a display; say so instead.
@@ -31,12 +36,15 @@ int main(int argc, char** argv) {
   }
   if (desktop.action == DesktopCommand::Action::Hack) return RunHack(desktop.window, argv[0]);
   const std::string commandLine = JoinedArguments(argc, argv);
-  if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher();
+  X11CoverKeeper coverKeeper;
+  if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher(&coverKeeper);
   // Qt sees no arguments: the command line is the program's alone, and a stray "-platform"
   // must not make Qt abort.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
+  DevicePixelsForQt devicePixels(DesktopDpi(ReadXResources(), &std::getenv));
   QApplication app(qtArgc, qtArgv);
+  devicePixels.Restore();
   QApplication::setApplicationName("Kaleidra");
   QApplication::setQuitOnLastWindowClosed(false);
   InstallLook(app);
@@ -50,6 +58,8 @@ int main(int argc, char** argv) {
   QObject::connect(&closeNotifier, &QSocketNotifier::activated, [&] { closeSignals.Handle(); });
 
   program.Start();
+  // After the run's window is made and shown, so that its start waits for nothing it does not show.
+  InstallJapaneseTranslation(app);
   const int status = forms.Empty() ? 0 : QApplication::exec();
   forms.Shutdown();
   return status;

@@ -81,7 +81,10 @@ QWidget* CreateBare(const ControlLayout& layout, QWidget* parent) {
 }  // namespace
 
 PictureBoxWidget::PictureBoxWidget(const ControlLayout& layout, QWidget* parent)
-    : QWidget(parent), picture_(StoredPicture(layout.picture)), border_(layout.border) {}
+    : QWidget(parent),
+      picture_(StoredPicture(layout.picture)),
+      border_(layout.border),
+      paintsAtStandardDpi_(layout.paintsAtStandardDpi) {}
 
 QSize PictureBoxWidget::sizeHint() const {
   return picture_.isNull() ? QWidget::sizeHint() : picture_.size();
@@ -91,9 +94,17 @@ void PictureBoxWidget::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   if (surface_ != nullptr && surface_->Width() > 0 && surface_->Height() > 0) {
     // The surface's pixels are 0x00RRGGBB, which RGB32 reads as opaque.
-    const std::span<const std::uint32_t> pixels = surface_->Pixels();
-    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), surface_->Width(),
-                       surface_->Height(), surface_->Width() * 4, QImage::Format_RGB32);
+    std::span<const std::uint32_t> pixels = surface_->Pixels();
+    QSize shown(surface_->Width(), surface_->Height());
+    std::vector<std::uint32_t> stretched;
+    if (shown != size() && !size().isEmpty()) {
+      // The pick of pixels GDI's StretchBlt makes: a scale of 2 doubles each pixel exactly.
+      stretched = StretchNearest(pixels, shown.width(), shown.height(), width(), height());
+      pixels = stretched;
+      shown = size();
+    }
+    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), shown.width(), shown.height(),
+                       shown.width() * 4, QImage::Format_RGB32);
     painter.drawImage(0, 0, image);
   } else if (!picture_.isNull()) {
     painter.drawPixmap(0, 0, picture_);
@@ -131,7 +142,9 @@ void CheckBoxWidget::nextCheckState() {
 }
 
 WidgetSurface::WidgetSurface(PictureBoxWidget& box)
-    : box_(&box), raster_(std::make_unique<RasterSurface>(box.width(), box.height())) {
+    : box_(&box),
+      raster_(
+          std::make_unique<RasterSurface>(box.SurfaceSize().width(), box.SurfaceSize().height())) {
   box.SetSurface(raster_.get());
 }
 
@@ -140,8 +153,10 @@ WidgetSurface::~WidgetSurface() {
 }
 
 void WidgetSurface::FitToBox() {
-  if (!box_ || (raster_->Width() == box_->width() && raster_->Height() == box_->height())) return;
-  raster_ = std::make_unique<RasterSurface>(box_->width(), box_->height());
+  if (!box_) return;
+  const QSize size = box_->SurfaceSize();
+  if (raster_->Width() == size.width() && raster_->Height() == size.height()) return;
+  raster_ = std::make_unique<RasterSurface>(size.width(), size.height());
   box_->SetSurface(raster_.get());
   Repaint();
 }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "platform/layout.h"
 #include "platform/raster/raster_surface.h"
@@ -15,13 +16,18 @@
 namespace kaleidra {
 
 // A picture box: its back colour, its stored picture at the top-left, and over them the
-// software surface once the program draws on it.
+// software surface once the program draws on it. A box that paints at 96 dpi has a surface of
+// its own size in 96-dpi pixels, shown stretched over the box by nearest pixel.
 class PictureBoxWidget : public QWidget {
  public:
   PictureBoxWidget(const ControlLayout& layout, QWidget* parent);
   void SetSurface(const RasterSurface* surface) { surface_ = surface; }
   // A box sized to its picture takes the picture's size.
   QSize sizeHint() const override;
+  bool PaintsAtStandardDpi() const { return paintsAtStandardDpi_; }
+  // The size its surface should have: its own, or the one its window gave it at 96 dpi.
+  QSize SurfaceSize() const { return standardSize_.value_or(size()); }
+  void SetStandardSize(QSize size) { standardSize_ = size; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -29,6 +35,8 @@ class PictureBoxWidget : public QWidget {
  private:
   QPixmap picture_;
   bool border_;
+  bool paintsAtStandardDpi_;
+  std::optional<QSize> standardSize_;
   const RasterSurface* surface_ = nullptr;
 };
 
@@ -65,8 +73,8 @@ class OptionButtonWidget : public QRadioButton {
   bool hitButton(const QPoint& at) const override { return rect().contains(at); }
 };
 
-// The drawing surface of a picture box: the software surface, sized to the box in pixels, and a
-// repaint of the box when the painting is presented. The box is painted when events next run. The
+// The drawing surface of a picture box: the software surface, sized to the box's surface size, and
+// a repaint of the box when the painting is presented. The box is painted when events next run. The
 // surface may outlive its box (a window's widgets go before the window's own record of them).
 class WidgetSurface : public DrawingSurface {
  public:

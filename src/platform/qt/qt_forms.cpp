@@ -129,6 +129,10 @@ bool QtForms::ScreenHeld() const {
                      [](const auto& window) { return window->HoldsScreen(); });
 }
 
+void QtForms::HandOverHeldScreen() {
+  for (const auto& window : windows_) window->HandOverScreen();
+}
+
 QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   for (const auto& window : windows_) {
     QWidget* widget = window->Widget();

@@ -31,6 +31,8 @@ class QtForms : public Forms, private QObject {
   bool Empty() const { return windows_.empty(); }
   // A loaded window holds the screen: every other window goes above it, past the window manager.
   bool ScreenHeld() const;
+  // A successor has been started: a window that holds the screen keeps it until that one has it.
+  void HandOverHeldScreen();
   // Deletes every window's widgets; call before QApplication goes.
   void Shutdown();
 

@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cmath>
+#include <cstdlib>
 
 namespace kaleidra {
 namespace {
@@ -56,7 +57,37 @@ QPixmap FromResource(const char* path, int width, int height) {
   return Filled(width, height, Qt::black);
 }
 
+// The dpi the program lays out at; the desktop's, once main has said.
+double desktopDpi = 96;
+
+// The variables by which Qt would scale on its own.
+constexpr const char* kQtScaleVariables[] = {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR",
+                                             "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"};
+
 }  // namespace
+
+DevicePixelsForQt::DevicePixelsForQt(double dpi) {
+  desktopDpi = dpi;
+  for (const char* name : kQtScaleVariables) {
+    const char* value = std::getenv(name);
+    saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
+    ::unsetenv(name);
+  }
+  ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  // Qt takes a whole number here; the layouts use the exact dpi.
+  ::setenv("QT_FONT_DPI", std::to_string(std::lround(dpi)).c_str(), 1);
+}
+
+void DevicePixelsForQt::Restore() {
+  for (const Saved& variable : saved_) {
+    if (variable.value) {
+      ::setenv(variable.name, variable.value->c_str(), 1);
+    } else {
+      ::unsetenv(variable.name);
+    }
+  }
+  saved_.clear();
+}
 
 // Every text of the program is Japanese, whatever the user's locale: so are Qt's own windows (the
 // colour picker) and buttons (the message box), from Debian's translation of Qt.
@@ -69,7 +100,6 @@ void InstallJapaneseTranslation(QApplication& app) {
 }
 
 void InstallLook(QApplication& app) {
-  InstallJapaneseTranslation(app);
   for (const Substitution& s : kSubstitutions) {
     QFont::insertSubstitution(QString::fromUtf8(s.windowsName), QString::fromUtf8(s.ipaName));
   }
@@ -120,10 +150,8 @@ ScreenMetrics QtScreen() {
   ScreenMetrics metrics;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return metrics;
-  if (screen->logicalDotsPerInchX() > 0)
-    metrics.twipsPerPixelX = 1440 / screen->logicalDotsPerInchX();
-  if (screen->logicalDotsPerInchY() > 0)
-    metrics.twipsPerPixelY = 1440 / screen->logicalDotsPerInchY();
+  metrics.twipsPerPixelX = 1440 / desktopDpi;
+  metrics.twipsPerPixelY = 1440 / desktopDpi;
   metrics.widthTwips = screen->geometry().width() * metrics.twipsPerPixelX;
   metrics.heightTwips = screen->geometry().height() * metrics.twipsPerPixelY;
   metrics.primaryLeft = screen->geometry().left();

@@ -4,6 +4,9 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/layout.h"
 #include "platform/twips.h"
@@ -14,9 +17,12 @@ class QFont;
 
 namespace kaleidra {
 
-// Font substitutions, the application font, the style and Qt's Japanese texts. Call once, after
-// QApplication.
+// Font substitutions, the application font and the style. Call once, after QApplication and
+// before the first window, which takes them when it is made.
 void InstallLook(QApplication& app);
+// Qt's own texts in Japanese, for its dialogs and buttons (the colour picker, the message box).
+// None of them is shown before the first window, so a run installs them after it is up.
+void InstallJapaneseTranslation(QApplication& app);
 
 QFont FontOf(const Font& font);
 // A stored picture at its own size; a null pixmap for Picture::None.
@@ -26,7 +32,27 @@ QIcon ProgramIcon();
 QColor QtColour(Colour colour);
 Colour ColourOf(const QColor& colour);
 
-// The primary screen: its size in twips and the twips per pixel (1440 / logical DPI).
+// Qt works in the server's own pixels, at the desktop's dpi: its scaling is off for this process
+// and its fonts and style are sized at that dpi instead. Made before QApplication; once Qt has
+// started, Restore gives the user's settings back to the processes this one starts.
+class DevicePixelsForQt {
+ public:
+  explicit DevicePixelsForQt(double desktopDpi);
+  DevicePixelsForQt(const DevicePixelsForQt&) = delete;
+  DevicePixelsForQt& operator=(const DevicePixelsForQt&) = delete;
+  ~DevicePixelsForQt() { Restore(); }
+  void Restore();
+
+ private:
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved_;
+};
+
+// The primary monitor in device pixels: its size in twips and the twips per pixel (1440 / the
+// desktop's dpi). allMonitors is the rectangle around Qt's screens.
 ScreenMetrics QtScreen();
 
 }  // namespace kaleidra

@@ -19,6 +19,8 @@
 namespace kaleidra {
 namespace {
 
+constexpr double kStandardTwipsPerPixel = 15;  // a 96-dpi screen
+
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -252,9 +254,18 @@ void QtWindow::Place(QWidget* widget, const TwipsRect& rect, bool autoSize) {
                   TwipsToPixels(rect.top, twipsPerPixelY_));
   QSize size(TwipsToPixels(rect.width, twipsPerPixelX_),
              TwipsToPixels(rect.height, twipsPerPixelY_));
+  auto* box = dynamic_cast<PictureBoxWidget*>(widget);
   if (autoSize) {
     widget->adjustSize();
     size = widget->size();
+  } else if (box != nullptr && box->PaintsAtStandardDpi()) {
+    // Its 96-dpi pixels stretched by the desktop's scale, as Windows shows a program that is not
+    // DPI-aware.
+    const QSize standard(TwipsToPixels(rect.width, kStandardTwipsPerPixel),
+                         TwipsToPixels(rect.height, kStandardTwipsPerPixel));
+    box->SetStandardSize(standard.expandedTo(QSize(0, 0)));
+    size = QSize(TwipsToPixels(standard.width() * kStandardTwipsPerPixel, twipsPerPixelX_),
+                 TwipsToPixels(standard.height() * kStandardTwipsPerPixel, twipsPerPixelY_));
   }
   widget->setGeometry(QRect(at, size.expandedTo(QSize(0, 0))));
 }

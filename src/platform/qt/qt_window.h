@@ -66,6 +66,10 @@ class QtWindow : public Window, private QObject {
   void FrameExtentsChanged();
   // Above every window that is not topmost from now on; shown without being activated.
   void StayOnTop();
+  // A window that holds the screen keeps it, when it closes, until a new saver holds it.
+  void HandOverScreen() {
+    if (screenLock_) screenLock_->HandOverWhenClosed();
+  }
 
  private:
   struct Control {

@@ -1,20 +1,17 @@
 #include "platform/qt/qt_window_system.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-#include <filesystem>
-#include <system_error>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
+#include "platform/posix/program_file.h"
 #include "platform/qt/qt_look.h"
-
-extern char** environ;
 
 namespace kaleidra {
 namespace {
@@ -65,11 +62,8 @@ QtWindowSystem::~QtWindowSystem() {
   }
 }
 
-std::string QtWindowSystem::ModulePath() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : self.string();
-}
+// As it was at start: after an upgrade, the path names the new program.
+std::string QtWindowSystem::ModulePath() { return RecordedProgramPath(); }
 
 std::string QtWindowSystem::ForegroundWindowClass() {
   const std::string className = x11_.ClassOf(x11_.ActiveWindow());
@@ -134,7 +128,13 @@ void QtWindowSystem::MakeTopmost(NativeWindow window) {
   if (ours != nullptr && ours->Widget() != nullptr) ours->StayOnTop();
 }
 
-ScreenMetrics QtWindowSystem::Screen() { return QtScreen(); }
+// The saver covers the X screen, which may reach past every monitor (one removed with xrandr
+// --delmonitor still shows its part of the screen).
+ScreenMetrics QtWindowSystem::Screen() {
+  ScreenMetrics metrics = QtScreen();
+  if (const std::optional<PixelRect> root = x11_.RootRect()) metrics.allMonitors = *root;
+  return metrics;
+}
 
 void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
   // Over a held screen the box goes past the window manager like the saver, and over the window
@@ -156,21 +156,18 @@ Colour QtWindowSystem::ChooseColour(Colour held) {
 
 void QtWindowSystem::StartProcess(const std::string& program,
                                   const std::vector<std::string>& arguments) {
-  std::vector<std::string> texts{program};
-  texts.insert(texts.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // The new process starts with no signal blocked, whatever this one was doing.
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t child = 0;
-  posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
+  constexpr int kTries = 3;
+  constexpr auto kBetweenTries = std::chrono::milliseconds(100);
+  for (int attempt = 1; attempt <= kTries; ++attempt) {
+    const int error = StartProgram(program, arguments);
+    if (error == 0) break;
+    std::fprintf(stderr, "kaleidra: could not start %s (%s)%s\n", program.c_str(),
+                 std::strerror(error), attempt < kTries ? "; trying again" : "");
+    if (attempt < kTries) std::this_thread::sleep_for(kBetweenTries);
+  }
+  // The only process the program starts is the saver that takes over from this one. Should it
+  // not come, the held screen waits for it in vain and leaves the relaunch to the watcher.
+  forms_.HandOverHeldScreen();
 }
 
 void QtWindowSystem::DoEvents() {

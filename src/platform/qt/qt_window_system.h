@@ -1,7 +1,8 @@
 #pragma once
 // The window system as the program sees it on Linux: Qt for the screen, the message box, the
 // colour picker and the pass over pending events; X11 for windows of other programs (the one in
-// front, finding one by title, the host window of a preview); posix_spawn to start a process.
+// front, finding one by title, the host window of a preview); the program file of the start to
+// start a process.
 
 #include <QSocketNotifier>
 #include <QWindow>

@@ -7,10 +7,20 @@
 // the grabs go through Qt's own
 // connection with owner events, so Qt still delivers keys and clicks to every window of ours.
 // Without an X server (Qt's offscreen platform) it only covers the screens.
+//
+// A relaunch hands the screen over without a gap. A locked saver keeps a black cover window just
+// beneath its own on a connection whose resources the server keeps when this process dies, so a
+// death that nothing here can see (SIGKILL, a crash) still leaves the screen covered. A close
+// that starts a successor keeps the window, and the keyboard focus, until the successor's window
+// is up; then it lets go of the grabs for the successor to take, and goes once it holds them.
+// A saver that holds the screen takes down every cover other savers left behind. Should a saver
+// and its watcher die together (SIGKILL of both), the cover stays, holding no input, until the next
+// saver starts or xkill takes it.
 
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QTimer>
@@ -18,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/x11/saver_marks.h"
 
 class QScreen;
 class QSocketNotifier;
@@ -42,6 +54,8 @@ class ScreenLock : private QObject, private QAbstractNativeEventFilter {
   void Cover(const QRect& rect);
   // The window was shown: take the top and the input now rather than at the next round.
   void Shown();
+  // A successor has been started: the lock waits for it when it goes.
+  void HandOverWhenClosed() { handOver_ = true; }
 
  private:
   // Qt's own events: a grab let go of or the focus taken away brings the next round at once.
@@ -57,9 +71,23 @@ class ScreenLock : private QObject, private QAbstractNativeEventFilter {
   void Handle(const xcb_generic_event_t& event);
   void Restack();
   void TakeFocus();
-  // The saver's window carries a mark, so that savers of other processes of ours know it.
-  void Mark();
+  // The saver's window carries a mark, so that savers of other processes of ours know it, and
+  // tells by it whether it holds the grabs yet; the cover carries one of its own.
+  using Mark = SaverMark;
+  void SetMark(std::uint32_t window, Mark mark);
+  Mark MarkOf(std::uint32_t window);
   bool HoldsScreenElsewhere(std::uint32_t window);
+  // The first time the grabs are held: the cover goes up and the ones left behind go.
+  void FirstHeld();
+  void RaiseCover();
+  void TakeDownOtherCovers();
+  void DestroyCover();
+  // The most a successor of ours has got to so far: None, Shown or Holds.
+  Mark Successor();
+  void CoverOtherScreens();
+  void RestackOtherScreens();
+  void HoldOnCover();
+  bool HandOver();
   std::uint32_t SaverId() const;
   // This process's visible top-level windows other than the saver, bottom to top.
   std::vector<std::uint32_t> OwnWindowsAbove() const;
@@ -71,10 +99,21 @@ class ScreenLock : private QObject, private QAbstractNativeEventFilter {
   // A connection of our own for the root window's events, so that Qt's never sees them.
   xcb_connection_t* watch_ = nullptr;
   std::uint32_t root_ = 0;
+  std::uint32_t black_ = 0;
   std::uint32_t mark_ = 0;
   bool marked_ = false;
+  bool heldOnce_ = false;
+  bool handOver_ = false;
+  std::uint32_t cover_ = 0;
+  int screenNumber_ = 0;
+  struct OtherScreen {
+    std::uint32_t root;
+    std::uint32_t window;
+  };
+  std::vector<OtherScreen> otherScreens_;
   std::unique_ptr<QSocketNotifier> serverEvents_;
   QTimer holdTimer_;
+  QElapsedTimer sinceStart_;
   QRect covered_;
   bool locked_ = false;
   bool refusalReported_ = false;

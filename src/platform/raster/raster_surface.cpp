@@ -14,7 +14,11 @@ RasterSurface::RasterSurface(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
-void RasterSurface::Clear() { std::fill(pixels_.begin(), pixels_.end(), 0); }
+// A clear starts a batch, whose shapes are new: the kept ones would only take room.
+void RasterSurface::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  shapes_.Forget();
+}
 
 void RasterSurface::SetForeColour(Colour colour) { penPixel_ = DibPixel(colour); }
 

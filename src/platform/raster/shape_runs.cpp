@@ -14,28 +14,8 @@ bool ShapeRuns::Fits(const Box& box) {
          std::int64_t{box.bottom} - box.top < kMaxRows;
 }
 
-std::optional<ShapeKey> ShapeRuns::KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
-  // All in registers: offsets stored to an array and read back as wider words would stall.
-  std::uint64_t outside = 0;
-  const auto byte = [&outside](std::int32_t value, std::int32_t origin, int shift) {
-    const std::int64_t offset = std::int64_t{value} - origin;
-    // Nonzero once the offset leaves a signed byte: offset + 128 is then below 0 or above 255.
-    outside |= static_cast<std::uint64_t>(offset + 128) >> 8;
-    return (static_cast<std::uint64_t>(offset) & 0xFF) << shift;
-  };
-  const Point o = points[0];
-  const std::uint64_t low = byte(points[1].x, o.x, 0) | byte(points[1].y, o.y, 8) |
-                            byte(points[2].x, o.x, 16) | byte(points[2].y, o.y, 24) |
-                            byte(points[3].x, o.x, 32) | byte(points[3].y, o.y, 40) |
-                            byte(points[4].x, o.x, 48) | byte(points[4].y, o.y, 56);
-  const std::uint64_t high = byte(points[5].x, o.x, 0) | byte(points[5].y, o.y, 8) |
-                             std::uint64_t{fills} << 16 | std::uint64_t{sameInk} << 24;
-  if (outside != 0) return std::nullopt;
-  return ShapeKey{{low, high}};
-}
-
-void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk,
-                      int stride) {
+int ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk, int stride,
+                     Run* storage) {
   cornerX_ = box.left - points[0].x;
   cornerY_ = box.top - points[0].y;
   columns_ = box.right - box.left + 1;
@@ -51,28 +31,31 @@ void ShapeRuns::Build(const Point (&points)[6], const Box& box, bool fills, bool
   OutlinePolygon(BitRows{outline, rows_}, local);
 
   stride_ = stride;
-  runCount_ = 0;
+  runs_ = storage;
+  Run* next = storage;
   for (int row = 0; row < rows_; ++row) {
     if (sameInk) {
-      AddRuns(fill[row] | outline[row], row, kPen);
+      next = AddRuns(fill[row] | outline[row], row, kPen, next);
     } else {
       // The outline is painted over the fill, so the fill's runs leave its pixels out.
-      AddRuns(fill[row] & ~outline[row], row, kFill);
-      AddRuns(outline[row], row, kPen);
+      next = AddRuns(fill[row] & ~outline[row], row, kFill, next);
+      next = AddRuns(outline[row], row, kPen, next);
     }
   }
+  runCount_ = static_cast<int>(next - storage);
+  return runCount_;
 }
 
 // Bit 63 is never set, so every run ends at a clear bit inside the word.
-void ShapeRuns::AddRuns(std::uint64_t bits, int row, Ink ink) {
+Run* ShapeRuns::AddRuns(std::uint64_t bits, int row, std::uint8_t ink, Run* next) const {
   while (bits != 0) {
     const int x0 = std::countr_zero(bits);
     const int x1 = std::countr_zero(~bits & (~std::uint64_t{0} << x0));
-    runs_[static_cast<std::size_t>(runCount_++)] = {
-        row * stride_ + x0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x0),
-        static_cast<std::uint8_t>(x1 - x0), ink};
+    *next++ = {row * stride_ + x0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(x0),
+               static_cast<std::uint8_t>(x1 - x0), ink};
     bits &= ~std::uint64_t{0} << x1;
   }
+  return next;
 }
 
 void ShapeRuns::Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
@@ -94,7 +77,7 @@ void ShapeRuns::PaintInside(const PixelGrid& grid, std::int64_t left, std::int64
   std::uint32_t* const corner = grid.pixels + top * grid.width + left;
   const int count = runCount_;
   for (int i = 0; i < count; ++i) {
-    const Run run = runs_[static_cast<std::size_t>(i)];
+    const Run run = runs_[i];
     std::uint32_t* const first = corner + run.first;
     PixelGrid::FillSpan(first, first + run.length, inks[run.ink]);
   }
@@ -104,28 +87,60 @@ void ShapeRuns::PaintClipped(const PixelGrid& grid, std::int64_t left, std::int6
                              const std::uint32_t (&inks)[2]) const {
   const int count = runCount_;
   for (int i = 0; i < count; ++i) {
-    const Run run = runs_[static_cast<std::size_t>(i)];
+    const Run run = runs_[i];
     const std::int64_t y = top + run.row;
     if (y < 0 || y >= grid.height) continue;
     grid.FillRow(y, left + run.x0, left + run.x0 + run.length, inks[run.ink]);
   }
 }
 
+ShapeCache::ShapeCache(int stride)
+    : slots_(kSlots, Slot{{}, 0, 0}), shapes_(kMaxShapes), pool_(kPoolRuns), stride_(stride) {}
+
+void ShapeCache::Forget() {
+  recent_ = {};
+  shapeCount_ = 0;
+  runsUsed_ = 0;
+  if (++generation_ != 0) return;
+  // Once in four billion: no slot may keep a generation that comes round again.
+  for (Slot& slot : slots_) slot.generation = 0;
+  generation_ = 1;
+}
+
 const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool sameInk) {
-  const std::optional<ShapeKey> key = ShapeRuns::KeyOf(points, fills, sameInk);
-  if (!key) return nullptr;
-  // Every slot compared, without an early way out: which one matches follows no pattern. Only
-  // shapes that fit are kept, so one that matches fits too.
-  unsigned matches = 0;
-  for (std::size_t i = 0; i < kShapes; ++i) matches |= unsigned{keys_[i] == *key} << i;
-  if (matches != 0) return &runs_[static_cast<std::size_t>(std::countr_zero(matches))];
+  const ShapeKey key = ShapeRuns::KeyOf(points, fills, sameInk);
+  if (!key.Valid()) return nullptr;
+  for (const Recent& recent : recent_) {
+    if (recent.key == key) return recent.shape;
+  }
+  const ShapeRuns* found = Find(points, key, fills, sameInk);
+  if (found != nullptr) recent_ = {Recent{key, found}, recent_[0]};
+  return found;
+}
+
+const ShapeRuns* ShapeCache::Find(const Point (&points)[6], const ShapeKey& key, bool fills,
+                                  bool sameInk) {
+  const std::uint64_t hash =
+      (key.words[0] ^ (key.words[1] * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
+  std::size_t index = static_cast<std::size_t>(hash >> 54) & (kSlots - 1);
+  // At most half the slots are taken, so a free one always ends the probe.
+  for (;; index = (index + 1) & (kSlots - 1)) {
+    const Slot& slot = slots_[index];
+    if (slot.generation != generation_) break;
+    if (slot.key == key) return &shapes_[slot.shape];
+  }
   const Box box = BoxAround(points);
   if (!ShapeRuns::Fits(box)) return nullptr;
-  const std::size_t slot = next_;
-  next_ = (next_ + 1) % kShapes;
-  keys_[slot] = *key;
-  runs_[slot].Build(points, box, fills, sameInk, stride_);
-  return &runs_[slot];
+  if (shapeCount_ == kMaxShapes ||
+      runsUsed_ + static_cast<std::size_t>(ShapeRuns::kMaxRuns) > kPoolRuns) {
+    Forget();
+    return Find(points, key, fills, sameInk);
+  }
+  ShapeRuns& shape = shapes_[shapeCount_];
+  runsUsed_ += static_cast<std::size_t>(
+      shape.Build(points, box, fills, sameInk, stride_, pool_.data() + runsUsed_));
+  slots_[index] = Slot{key, generation_, static_cast<std::uint32_t>(shapeCount_++)};
+  return &shape;
 }
 
 }  // namespace kaleidra::raster

@@ -5,7 +5,7 @@
 namespace kaleidra::win32 {
 
 GdiSurface::GdiSurface(int width, int height, Colour foreColour)
-    : dc_(CreateCompatibleDC(nullptr)) {
+    : dc_(CreateCompatibleDC(nullptr)), penColour_(foreColour) {
   pen_ = CreatePen(PS_SOLID, 1, foreColour);
   initialPen_ = ::SelectObject(dc_, pen_);
   Resize(width, height);
@@ -57,7 +57,11 @@ void GdiSurface::Clear() {
   FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
+// The chips of a layer share its colour: a pen of the same colour is kept, which saves three pens
+// made and deleted of every four.
 void GdiSurface::SetForeColour(Colour colour) {
+  if (colour == penColour_) return;
+  penColour_ = colour;
   HPEN pen = CreatePen(PS_SOLID, 1, colour);
   ::SelectObject(dc_, pen);
   ::DeleteObject(pen_);

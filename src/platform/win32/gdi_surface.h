@@ -42,6 +42,7 @@ class GdiSurface final : public DrawingSurface {
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ initialBitmap_ = nullptr;
   HPEN pen_ = nullptr;
+  Colour penColour_;
   HGDIOBJ initialPen_ = nullptr;
   std::uint32_t* bits_ = nullptr;
   int width_ = 0;

@@ -336,17 +336,24 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
 void Win32Window::PaintPicture(const Control& control, HDC dc) {
   RECT client;
   GetClientRect(control.hwnd, &client);
+  // A picture painted at 15 twips a pixel covers the whole box once stretched.
+  if (const GdiSurface* surface = control.surface.get();
+      surface && control.layout->paintsAtStandardDpi &&
+      (surface->Width() != client.right || surface->Height() != client.bottom)) {
+    return ShowStretched(dc, *surface, client.right, client.bottom);
+  }
+  if (control.surface) {
+    // Each pixel reaches the screen once: the back colour goes only where the picture does not.
+    const int width = control.surface->Width();
+    const int height = control.surface->Height();
+    BitBlt(dc, 0, 0, width, height, control.surface->Dc(), 0, 0, SRCCOPY);
+    if (client.right <= width && client.bottom <= height) return;
+    ExcludeClipRect(dc, 0, 0, width, height);
+  }
   HBRUSH back = CreateSolidBrush(control.layout->backColour.value_or(GetSysColor(COLOR_BTNFACE)));
   FillRect(dc, &client, back);
   DeleteObject(back);
-  if (const GdiSurface* surface = control.surface.get()) {
-    if (surface->Width() == client.right && surface->Height() == client.bottom) {
-      BitBlt(dc, 0, 0, client.right, client.bottom, surface->Dc(), 0, 0, SRCCOPY);
-    } else {
-      ShowStretched(dc, *surface, client.right, client.bottom);
-    }
-    return;
-  }
+  if (control.surface) return;
   if (control.layout->picture == Picture::ProgramIcon) {
     DrawIconEx(dc, 0, 0, ProgramIcon(32), 32, 32, 0, nullptr, DI_NORMAL);
   } else if (control.layout->picture == Picture::Preview) {

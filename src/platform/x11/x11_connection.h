@@ -35,6 +35,8 @@ class X11Connection {
   std::uint32_t FindByClassAndTitle(std::string_view className, std::string_view title);
   // The window's rectangle in root (screen) pixels; nullopt when it does not exist.
   std::optional<PixelRect> Rect(NativeWindow window);
+  // The whole X screen, whatever its monitors; nullopt without a connection.
+  std::optional<PixelRect> RootRect() { return Rect(root_); }
   // Asks to be told when the window is destroyed; false when it does not exist.
   bool WatchDestruction(NativeWindow window);
   // The watched windows destroyed since the last call.

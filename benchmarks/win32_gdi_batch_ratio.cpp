@@ -1,0 +1,47 @@
+// How long real GDI takes for the largest batch (mode 9: clear and twelve frames) against the
+// software surface, batch by batch in one process: each round paints the same next batch on
+// both, in turns, and checks that they left the same pixels. Prints min/median/max of GDI's time,
+// the surface's and GDI / surface. A measurement: it fails only when the pictures differ.
+//   win32_gdi_batch_ratio [ROUNDS]
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "mode_nine_batch.h"
+#include "pairs.h"
+#include "platform/win32/gdi_surface.h"
+
+int main(int argc, char** argv) {
+  using namespace kaleidra;
+  using namespace kaleidra::bench;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 201;
+
+  win32::GdiSurface gdi(kAreaWidth, kAreaHeight, kBlack);
+  RasterSurface raster(kAreaWidth, kAreaHeight);
+  // One renderer each, in step: round n paints batch n on both.
+  RendererState gdiState = ModeNine();
+  RendererState rasterState = ModeNine();
+  const PairedTimes times =
+      TimeInPairs([&] { PaintNextBatch(rasterState, raster); },
+                  [&] {
+                    PaintNextBatch(gdiState, gdi);
+                    gdi.Pixels();  // GdiFlush: the batch is painted, not queued
+                  },
+                  rounds, 1,
+                  [&] {
+                    const auto a = gdi.Pixels();
+                    const auto b = raster.Pixels();
+                    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+                  });
+  if (!times.agreed) {
+    std::printf("win32_gdi_batch_ratio: GDI and the software surface painted different pixels\n");
+    return 1;
+  }
+  std::printf("12-frame batch (mode 9, 433 x 380), %d batches each, alternating, same pixels:\n",
+              rounds);
+  PrintSpread("GDI:              ", times.b, " ms");
+  PrintSpread("software surface: ", times.a, " ms");
+  PrintSpread("GDI / software =  ", times.ratio, "");
+  return 0;
+}

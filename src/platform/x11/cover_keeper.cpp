@@ -1,0 +1,87 @@
+#include "platform/x11/cover_keeper.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/x11/saver_marks.h"
+#include "platform/x11/xcb_replies.h"
+
+namespace kaleidra {
+namespace {
+
+// Long enough for a new saver to start on a slow machine; then the grabs go all the same.
+constexpr auto kNewSaverLimit = std::chrono::seconds(10);
+constexpr auto kPoll = std::chrono::milliseconds(1);
+
+}  // namespace
+
+X11CoverKeeper::~X11CoverKeeper() {
+  if (connection_ != nullptr) xcb_disconnect(connection_);
+}
+
+void X11CoverKeeper::Prepare() {
+  if (connection_ != nullptr) return;
+  int screenNumber = 0;
+  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+  const xcb_screen_t* screen =
+      xcb_connection_has_error(c) ? nullptr : ScreenNumbered(c, screenNumber);
+  if (screen == nullptr) {
+    xcb_disconnect(c);
+    return;
+  }
+  connection_ = c;
+  root_ = screen->root;
+  const auto atom = OwnReply(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, std::strlen(kSaverMarkName), kSaverMarkName), nullptr));
+  mark_ = atom ? atom->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+}
+
+void X11CoverKeeper::Hold(std::uint32_t cover) {
+  if (connection_ == nullptr || cover == 0) return;
+  // The focus first: a key between the two requests goes to the cover, which passes none on.
+  xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, cover, XCB_CURRENT_TIME);
+  xcb_grab_keyboard(connection_, 0, cover, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                    XCB_GRAB_MODE_ASYNC);
+  xcb_grab_pointer(connection_, 0, cover, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                   XCB_NONE, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+  holding_ = true;
+}
+
+void X11CoverKeeper::HandOver() {
+  if (connection_ == nullptr || !holding_) return;
+  const auto deadline = std::chrono::steady_clock::now() + kNewSaverLimit;
+  while (std::chrono::steady_clock::now() < deadline && !NewSaverShown()) {
+    std::this_thread::sleep_for(kPoll);
+  }
+  xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+  xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
+  holding_ = false;
+}
+
+bool X11CoverKeeper::NewSaverShown() {
+  if (xcb_connection_has_error(connection_)) return true;
+  const auto tree =
+      OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+  if (!tree) return true;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    const auto mark = OwnReply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, children[i], mark_, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!mark || xcb_get_property_value_length(mark.get()) != 4) continue;
+    const auto value = static_cast<SaverMark>(
+        *static_cast<const std::uint32_t*>(xcb_get_property_value(mark.get())));
+    if (value != SaverMark::Shown && value != SaverMark::Holds) continue;
+    const auto attributes = OwnReply(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) return true;
+  }
+  return false;
+}
+
+}  // namespace kaleidra
