@@ -198,7 +198,9 @@ void Win32Window::SetLocked(bool locked) {
 }
 
 void Win32Window::RetakeInputSoon() {
-  if (locked_ && hwnd_) SetTimer(hwnd_, kRetakeInputTimer, kRetakeInputMs, nullptr);
+  if (!locked_ || !hwnd_) return;
+  retakesLeft_ = kRetakes;
+  SetTimer(hwnd_, kRetakeInputTimer, kRetakeInputMs, nullptr);
 }
 
 TwipsRect Win32Window::ControlGeometry(std::string_view name) const {

@@ -33,7 +33,7 @@ class Win32Window final : public Window {
   void SetGeometry(const TwipsRect& rect) override;
   void SetMousePointer(MousePointer pointer) override;
   void SetLocked(bool locked) override;
-  // A locked saver takes the input back in a moment (kRetakeInputMs).
+  // A locked saver takes the input back a few times in the next moment (kRetakeInputMs).
   void RetakeInputSoon();
 
   TwipsRect ControlGeometry(std::string_view control) const override;
@@ -114,6 +114,7 @@ class Win32Window final : public Window {
   HWND lastFocus_ = nullptr;
   MousePointer pointer_ = MousePointer::Default;
   bool locked_ = false;
+  int retakesLeft_ = 0;
   bool placed_ = false;  // held_ is where the program put the window
   RECT held_ = {};
   bool closing_ = false;

@@ -194,7 +194,7 @@ bool Win32Window::HoldScreen(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       return false;
     case WM_TIMER:
       if (wParam == kRetakeInputTimer) {
-        KillTimer(hwnd_, kRetakeInputTimer);
+        if (--retakesLeft_ <= 0) KillTimer(hwnd_, kRetakeInputTimer);
         if (locked_) TakeInput();
         return true;
       }
