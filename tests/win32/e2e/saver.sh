@@ -32,7 +32,6 @@ xlogo -geometry "120x120+$((width - 120))+$((height - 120))" >/dev/null 2>&1 &
 e2e_pids+=($!)
 
 "$RENDER" --png "$work/batch.png" || fail "kaleidra-render failed"
-convert "$work/batch.png" "$work/batch.ppm"
 
 # The drawing area at a scale: the batch's 433 x 380 pixels times dpi / 96, at the corner that
 # centres 6500 x 5700 twips on the screen, each rounded half to even (as python3's round does).
@@ -61,8 +60,8 @@ for dpi in 96 144 192; do
   set_dpi "$dpi"
   tool screen | grep -qx "dpi $dpi" || fail "Wine does not report $dpi dpi: $(tool screen)"
   read -r aw ah ax ay < <(area_of "$dpi")
-  python3 "$(dirname "$0")/stretch_nearest.py" "$work/batch.ppm" "$aw" "$ah" "$work/expected.ppm"
-  convert "$work/expected.ppm" "$work/expected.png"
+  convert "$work/batch.png" ppm:- | python3 "$(dirname "$0")/../../e2e/stretch-nearest.py" "$aw" "$ah" |
+    convert ppm:- "$work/expected.png"
   # The checks can fail: before the saver the corners show and the area holds no batch.
   shows_batch && fail "at $dpi dpi the screen looks like the saver's before it started"
 
