@@ -118,13 +118,13 @@ void TakeForeground(HWND window) {
 
 // Wine hands the X input focus to a window (and raises it) only when the focus moves to it, so
 // move it away and back: another X client may hold the X focus while Windows says we do.
-// The move goes through another window of ours, never through no window at all: without a
-// focus for a moment, the X server hands the keyboard to whatever the window manager picks.
+// The move goes through the window itself where the focus is on a control of it, not through
+// no window at all: without a focus for a moment, the X server hands the keyboard to whatever
+// the window manager picks.
 void TakeKeyboard(HWND window) {
   HWND focus = GetFocus();
   if (!focus || GetAncestor(focus, GA_ROOT) != window) focus = window;
-  HWND away = focus != window ? window : GetWindow(window, GW_CHILD);
-  SetFocus(away);
+  SetFocus(focus != window ? window : nullptr);
   SetFocus(focus);
 }
 

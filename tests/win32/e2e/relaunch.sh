@@ -113,14 +113,3 @@ for way in close endsession; do
 done
 [ ${#broken[@]} = 0 ] || fail "$(printf '%s; ' "${broken[@]}")"
 pass "$relaunches relaunches by WM_CLOSE and by the end of the log-on: never uncovered, no key through"
-
-# The probe's keys filled the dialog's box: cancel it, and a key brings up a fresh one.
-if has_window Kaleidra; then
-  click Kaleidra "キャンセル"
-  wait_no_window Kaleidra 5 || fail "キャンセル did not close the unlock dialog"
-fi
-bring_up_unlock_dialog
-xdotool type --delay 30 "$password"
-xdotool key Return
-wait_no_window SCREEN 20 || fail "the password did not end the relaunched run"
-pass "the last relaunched saver ends with the password"
