@@ -47,7 +47,18 @@ wine_env_start() {
     wine_env_fonts
     touch "$WINEPREFIX/.kaleidra-ready"
   fi
+  wine_env_system_fonts
   timeout 60 "$WINE" wineboot -s >/dev/null 2>&1 || true
+}
+
+# Debian's Wine does not find its own data folder, so the font it draws close boxes with comes
+# from fonts-wine into the prefix: without Marlett's cross a close box shows "r". Only that one:
+# Wine's Tahoma has no Japanese and would turn the captions into boxes.
+wine_env_system_fonts() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts/" || echo "wine-env: no Marlett from fonts-wine" >&2
 }
 
 wine_server_start() {

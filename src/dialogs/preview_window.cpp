@@ -36,6 +36,13 @@ constexpr WindowLayout kLayout = {
 
 const WindowLayout& Form3Layout() { return kLayout; }
 
+void Form3::Resize() {
+  Window* self = forms_.Find(kForm3);
+  if (self == nullptr) return;
+  const TwipsRect now = self->Geometry();
+  self->SetControlGeometry("prev", TwipsRect{0, 0, now.width, now.height});
+}
+
 void ShowPreview(Forms& forms, WindowSystem& windows, const RunState& run) {
   Window* preview = forms.Find(kForm3);
   if (preview == nullptr) return;

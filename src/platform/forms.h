@@ -41,6 +41,9 @@ class WindowEvents {
   virtual void Timer(std::string_view /*control*/) {}
   // Monitors were added, removed, moved or resized; WindowSystem::Screen tells the new ones.
   virtual void ScreenChanged() {}
+  // The window's size was changed from outside: a window inside another program's window keeps
+  // that window's size.
+  virtual void Resize() {}
 };
 
 enum class MousePointer {

@@ -10,8 +10,6 @@
 
 namespace kaleidra {
 
-using PointList = Point[6];
-
 struct Offset {
   int dx = 0;
   int dy = 0;

@@ -6,19 +6,21 @@
 namespace kaleidra {
 namespace {
 
-struct Vertex {
-  Real x, y;
-};
-
 // Base vertex i of the layer's shape: the offset is added before any transform.
-Vertex BaseVertex(int layer, int i, Real seedX, Real seedY) {
+template <typename X, typename Y>
+PointOf<X, Y> BaseVertex(int layer, int i, PointOf<X, Y> seed) {
   const Offset offset = ChipShape[layer][i];
-  return {seedX + offset.dx, seedY + offset.dy};
+  return {seed.x + offset.dx, seed.y + offset.dy};
 }
 
-Point Pixel(Real x, Real y) { return {ToPixel(x), ToPixel(y)}; }
-Point ResultPixel(const RendererState& state) { return Pixel(state.ResultX, state.ResultY); }
-Point MirrorPixel(const RendererState& state) { return Pixel(state.MirrorX, state.MirrorY); }
+// What the chip's last transforms of base vertex 5 leave in the program-wide pairs.
+template <typename R, typename M>
+void LeaveInPairs(RendererState& state, R result, M mirror) {
+  state.ResultX = RealOf(result.x);
+  state.ResultY = RealOf(result.y);
+  state.MirrorX = RealOf(mirror.x);
+  state.MirrorY = RealOf(mirror.y);
+}
 
 // Each chip stores an image straight into its painting slot: kHex3 holds image 3, and the
 // enumerators run in painting order.
@@ -27,97 +29,109 @@ enum RisingSlot { kRise1, kRise3, kRise5, kRise7, kRise2, kRise6, kRise8, kRise4
 enum FallingSlot { kFall1, kFall3, kFall5, kFall7, kFall2, kFall8, kFall4, kFall6, kFallImages };
 enum TwinSlot { kTwin1, kTwin2, kTwinImages };
 
+// The chains below run in built-in floats or doubles (one instance per precision of the seed),
+// so nothing tests a precision flag per step and nothing goes through memory but the pixels.
+
+template <typename Seed>
+void HexImages(RendererState& state, int layer, Seed seed, PointList* images) {
+  for (int i = 0; i < 6; ++i) {
+    const auto p = BaseVertex(layer, i, seed);
+    const auto image3 = ShiftDiagonal(p);
+    const auto image5 = FlipUpper(image3);
+    const auto image6 = FlipLower(image5);
+    images[kHex1][i] = Pixel(p);
+    images[kHex2][i] = Pixel(FlipLower(p));
+    images[kHex3][i] = Pixel(image3);
+    images[kHex4][i] = Pixel(FlipLower(image3));
+    images[kHex5][i] = Pixel(image5);
+    images[kHex6][i] = Pixel(image6);
+    if (i == 5) LeaveInPairs(state, image5, image6);
+  }
+}
+
+// ReflectSixty gives the same point for the same base vertex, so the second chain starts from
+// the first one's reflection rather than reflecting again.
+template <typename Seed>
+void RisingImages(RendererState& state, int layer, Seed seed, PointList* images) {
+  for (int i = 0; i < 6; ++i) {
+    const auto image1 = ReflectSixty(BaseVertex(layer, i, seed));
+    const auto image3 = ShiftDiagonal(image1);
+    const auto image7 = ShiftAcross(image1);
+    const auto image8 = FlipLower(image7);
+    images[kRise1][i] = Pixel(image1);
+    images[kRise2][i] = Pixel(FlipLower(image1));
+    images[kRise3][i] = Pixel(image3);
+    images[kRise4][i] = Pixel(FlipLower(image3));
+    images[kRise5][i] = Pixel(FlipUpper(image3));
+    images[kRise6][i] = Pixel(FlipLower(FlipUpper(image3)));
+    images[kRise7][i] = Pixel(image7);
+    images[kRise8][i] = Pixel(image8);
+    if (i == 5) LeaveInPairs(state, image7, image8);
+  }
+}
+
+// As with the rising chip, one ReflectSkew serves both chains.
+template <typename Seed>
+void FallingImages(RendererState& state, int layer, Seed seed, PointList* images) {
+  for (int i = 0; i < 6; ++i) {
+    const auto image1 = ReflectSkew(BaseVertex(layer, i, seed));
+    const auto image3 = FlipUpper(image1);
+    const auto image5 = ShiftDiagonal(image1);
+    const auto image7 = FlipUpper(image5);
+    const auto image8 = FlipLower(image7);
+    images[kFall1][i] = Pixel(image1);
+    images[kFall2][i] = Pixel(FlipLower(image1));
+    images[kFall3][i] = Pixel(image3);
+    images[kFall4][i] = Pixel(FlipLower(image3));
+    images[kFall5][i] = Pixel(image5);
+    images[kFall6][i] = Pixel(FlipLower(image5));
+    images[kFall7][i] = Pixel(image7);
+    images[kFall8][i] = Pixel(image8);
+    if (i == 5) LeaveInPairs(state, image7, image8);
+  }
+}
+
+template <typename Seed>
+void TwinImages(RendererState& state, int layer, Seed seed, PointList* images) {
+  for (int i = 0; i < 6; ++i) {
+    const auto image1 = FlipUpper(BaseVertex(layer, i, seed));
+    const auto image2 = FlipLower(image1);
+    images[kTwin1][i] = Pixel(image1);
+    images[kTwin2][i] = Pixel(image2);
+    if (i == 5) LeaveInPairs(state, image1, image2);
+  }
+}
+
 }  // namespace
 
 void HexChip(RendererState& state, DrawingSurface& surface, int layer, Real& seedX, Real& seedY) {
   const Real sx = seedX;
   const Real sy = seedY;
-  PointList images[kHexImages];
-  for (int i = 0; i < 6; ++i) {
-    const Vertex p = BaseVertex(layer, i, sx, sy);
-    images[kHex1][i] = Pixel(p.x, p.y);
-    FlipLower(state, p.x, p.y);
-    images[kHex2][i] = MirrorPixel(state);
-    ShiftDiagonal(state, p.x, p.y);
-    images[kHex3][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kHex4][i] = MirrorPixel(state);
-    FlipUpper(state, state.ResultX, state.ResultY);
-    images[kHex5][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kHex6][i] = MirrorPixel(state);
-  }
-  PaintChip(state, surface, layer, ChipKind::Hex, images);
+  PointList* const images = state.chipLists;
+  WithBuiltIn(sx, sy, [&](auto seed) { HexImages(state, layer, seed, images); });
+  PaintChip(state, surface, layer, ChipKind::Hex, {images, kHexImages});
   seedX = sx;
   seedY = sy;
 }
 
 void RisingOctChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX,
                    Real seedY) {
-  PointList images[kRiseImages];
-  for (int i = 0; i < 6; ++i) {
-    const Vertex b = BaseVertex(layer, i, seedX, seedY);
-    ReflectSixty(state, b.x, b.y);
-    images[kRise1][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kRise2][i] = MirrorPixel(state);
-    ShiftDiagonal(state, state.ResultX, state.ResultY);
-    images[kRise3][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kRise4][i] = MirrorPixel(state);
-    FlipUpper(state, state.ResultX, state.ResultY);
-    images[kRise5][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kRise6][i] = MirrorPixel(state);
-
-    const Vertex again = BaseVertex(layer, i, seedX, seedY);
-    ReflectSixty(state, again.x, again.y);
-    ShiftAcross(state, state.ResultX, state.ResultY);
-    images[kRise7][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kRise8][i] = MirrorPixel(state);
-  }
-  PaintChip(state, surface, layer, ChipKind::Rising, images);
+  PointList* const images = state.chipLists;
+  WithBuiltIn(seedX, seedY, [&](auto seed) { RisingImages(state, layer, seed, images); });
+  PaintChip(state, surface, layer, ChipKind::Rising, {images, kRiseImages});
 }
 
 void FallingOctChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX,
                     Real seedY) {
-  PointList images[kFallImages];
-  for (int i = 0; i < 6; ++i) {
-    const Vertex b = BaseVertex(layer, i, seedX, seedY);
-    ReflectSkew(state, b.x, b.y);
-    images[kFall1][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kFall2][i] = MirrorPixel(state);
-    FlipUpper(state, state.ResultX, state.ResultY);
-    images[kFall3][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kFall4][i] = MirrorPixel(state);
-
-    const Vertex again = BaseVertex(layer, i, seedX, seedY);
-    ReflectSkew(state, again.x, again.y);
-    ShiftDiagonal(state, state.ResultX, state.ResultY);
-    images[kFall5][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kFall6][i] = MirrorPixel(state);
-    FlipUpper(state, state.ResultX, state.ResultY);
-    images[kFall7][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kFall8][i] = MirrorPixel(state);
-  }
-  PaintChip(state, surface, layer, ChipKind::Falling, images);
+  PointList* const images = state.chipLists;
+  WithBuiltIn(seedX, seedY, [&](auto seed) { FallingImages(state, layer, seed, images); });
+  PaintChip(state, surface, layer, ChipKind::Falling, {images, kFallImages});
 }
 
 void TwinChip(RendererState& state, DrawingSurface& surface, int layer, Real seedX, Real seedY) {
-  PointList images[kTwinImages];
-  for (int i = 0; i < 6; ++i) {
-    const Vertex b = BaseVertex(layer, i, seedX, seedY);
-    FlipUpper(state, b.x, b.y);
-    images[kTwin1][i] = ResultPixel(state);
-    FlipLower(state, state.ResultX, state.ResultY);
-    images[kTwin2][i] = MirrorPixel(state);
-  }
-  PaintChip(state, surface, layer, ChipKind::Twin, images);
+  PointList* const images = state.chipLists;
+  WithBuiltIn(seedX, seedY, [&](auto seed) { TwinImages(state, layer, seed, images); });
+  PaintChip(state, surface, layer, ChipKind::Twin, {images, kTwinImages});
 }
 
 }  // namespace kaleidra

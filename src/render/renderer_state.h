@@ -25,6 +25,8 @@ int SystemSecondOfMinute();
 
 inline constexpr int kNoColourMode = 0;
 
+using PointList = Point[6];
+
 struct RendererState {
   RandomSource random;
   Real ResultX, ResultY;
@@ -38,6 +40,11 @@ struct RendererState {
   std::array<Colour, 11> LayerColour = {};  // indices 1 to 10
   std::array<Real, 11> LayerSeedX = {};     // indices 1 to 10
   std::array<Real, 11> LayerSeedY = {};
+
+  // Room for the point lists of the chip being painted, eight at most. Here rather than in each
+  // call: a chip writes every point before it paints, and clearing its lists first cost more
+  // than a tenth of the chip.
+  PointList chipLists[8] = {};
 
   // Sees every seed and polygon as it is painted (kaleidra-render's dump, tests); null in a run.
   PaintTrace* trace = nullptr;

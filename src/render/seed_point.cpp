@@ -36,9 +36,11 @@ Candidate TimeLinkedCandidate(float r1, float r2, double seedPhase) {
 
 }  // namespace
 
+// The five tests in one, for one branch per candidate: five candidates in six fail, and not by
+// a pattern that a branch per test could learn.
 bool SeedAccepted(double x, double y) {
-  return y > kTriangleTop && y < x * kRoot3 && y < x * (-kRoot3) + kRightEdgeOffset && x != 0 &&
-         y != 0;
+  return (y > kTriangleTop) & (y < x * kRoot3) & (y < x * (-kRoot3) + kRightEdgeOffset) & (x != 0) &
+         (y != 0);
 }
 
 void PickSeedPoint(RendererState& state) {

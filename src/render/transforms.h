@@ -1,7 +1,8 @@
 #pragma once
-// The six symmetry transforms of the triangular tiling. Each reads both inputs before it writes
-// its pair, so a caller may hand it the very pair that it writes. Inline: a chip runs them for
-// every vertex of every image, and a call each costs more than the arithmetic.
+// The six symmetry transforms of the triangular tiling, each in two forms: on a point of
+// built-in floats or doubles, returning the image (what the chips use, so that a chip keeps its
+// arithmetic in registers), and on two Reals, writing the program-wide pair. Each reads both
+// inputs before it writes its pair, so a caller may hand it the very pair that it writes.
 
 #include <cmath>
 
@@ -21,46 +22,76 @@ inline constexpr double kHalf = 1.0 / 2;
 // Not sqrt(3)/6: the skew is part of the picture.
 inline constexpr double kSkew = 130.0 / 448;
 
-inline void WriteResult(RendererState& state, Real x, Real y) {
-  state.ResultX = x;
-  state.ResultY = y;
+template <typename X, typename Y>
+void WriteResult(RendererState& state, PointOf<X, Y> p) {
+  state.ResultX = RealOf(p.x);
+  state.ResultY = RealOf(p.y);
 }
 }  // namespace transform_detail
 
-// Mirror in the line y = sqrt(3)·x. Writes ResultX/ResultY, double precision.
+// Mirror in the line y = sqrt(3)·x; always double precision.
+template <typename X, typename Y>
+inline PointOf<double, double> ReflectSixty(PointOf<X, Y> p) {
+  using namespace transform_detail;
+  return {p.x * kMinusHalf + p.y * kHalfRoot3, p.x * kHalfRoot3 + p.y * kHalf};
+}
+
+// One and a half sides right, one row up.
+template <typename X, typename Y>
+inline PointOf<X, Y> ShiftDiagonal(PointOf<X, Y> p) {
+  return {p.x + 195, p.y - 112};
+}
+
+// Mirror in the line y = 234.
+template <typename X, typename Y>
+inline PointOf<X, Y> FlipLower(PointOf<X, Y> p) {
+  return {p.x, (448 - p.y) + 20};
+}
+
+// Three sides right.
+template <typename X, typename Y>
+inline PointOf<X, Y> ShiftAcross(PointOf<X, Y> p) {
+  return {p.x + 390, p.y};
+}
+
+// Close to the mirror in the edge BC, moved a little; always double precision.
+template <typename X, typename Y>
+inline PointOf<double, double> ReflectSkew(PointOf<X, Y> p) {
+  using namespace transform_detail;
+  const double x = p.x;
+  return {((((-x) / 2 - p.y * kSkew) - p.y * kThirdRoot3) + 390) + 15,
+          ((x * kMinusHalfRoot3 + p.y * kHalf) + 224) + 10};
+}
+
+// Mirror in the line y = 122.
+template <typename X, typename Y>
+inline PointOf<X, Y> FlipUpper(PointOf<X, Y> p) {
+  return {p.x, ((-p.y) + 224) + 20};
+}
+
+// The same transforms on the program-wide pairs. All but FlipLower write ResultX/ResultY;
+// FlipLower is the only one that writes MirrorX/MirrorY.
 inline void ReflectSixty(RendererState& state, Real x, Real y) {
-  using namespace transform_detail;
-  WriteResult(state, Real::Double(x * kMinusHalf + y * kHalfRoot3),
-              Real::Double(x * kHalfRoot3 + y * kHalf));
+  WithBuiltIn(x, y, [&state](auto p) { transform_detail::WriteResult(state, ReflectSixty(p)); });
 }
-
-// One and a half sides right, one row up. Writes ResultX/ResultY.
 inline void ShiftDiagonal(RendererState& state, Real x, Real y) {
-  transform_detail::WriteResult(state, x + 195, y - 112);
+  WithBuiltIn(x, y, [&state](auto p) { transform_detail::WriteResult(state, ShiftDiagonal(p)); });
 }
-
-// Mirror in the line y = 234. The only transform that writes MirrorX/MirrorY.
 inline void FlipLower(RendererState& state, Real x, Real y) {
-  state.MirrorX = x;
-  state.MirrorY = (448 - y) + 20;
+  WithBuiltIn(x, y, [&state](auto p) {
+    const auto mirror = FlipLower(p);
+    state.MirrorX = RealOf(mirror.x);
+    state.MirrorY = RealOf(mirror.y);
+  });
 }
-
-// Three sides right. Writes ResultX/ResultY.
 inline void ShiftAcross(RendererState& state, Real x, Real y) {
-  transform_detail::WriteResult(state, x + 390, y);
+  WithBuiltIn(x, y, [&state](auto p) { transform_detail::WriteResult(state, ShiftAcross(p)); });
 }
-
-// Close to the mirror in the edge BC, moved a little. Writes ResultX/ResultY, double precision.
 inline void ReflectSkew(RendererState& state, Real x, Real y) {
-  using namespace transform_detail;
-  const double newX = ((((-x.value) / 2 - y * kSkew) - y * kThirdRoot3) + 390) + 15;
-  const double newY = ((x * kMinusHalfRoot3 + y * kHalf) + 224) + 10;
-  WriteResult(state, Real::Double(newX), Real::Double(newY));
+  WithBuiltIn(x, y, [&state](auto p) { transform_detail::WriteResult(state, ReflectSkew(p)); });
 }
-
-// Mirror in the line y = 122. Writes ResultX/ResultY.
 inline void FlipUpper(RendererState& state, Real x, Real y) {
-  transform_detail::WriteResult(state, x, ((-y) + 224) + 20);
+  WithBuiltIn(x, y, [&state](auto p) { transform_detail::WriteResult(state, FlipUpper(p)); });
 }
 
 }  // namespace kaleidra

@@ -5,6 +5,7 @@
 #include "dialogs/window_placement.h"
 #include "render/diagnostics.h"
 #include "saver/batch_table.h"
+#include "settings/setting_texts.h"
 #include "settings/settings.h"
 
 namespace kaleidra {
@@ -185,6 +186,17 @@ void ShowSaver(Services services, const RunState& run, Form1& saver) {
   window.SetMousePointer(MousePointer::Invisible);
   window.Show();
   services.windows.MakeTopmost(window.Handle());
+}
+
+// Settings that only a hand edit could produce take the answers of the settings conversions:
+// a MODE that is no mode code paints nothing, a colour that is no colour is blue, a SYURUI that
+// is no number picks seeds by the time of day.
+void ReadRendererSettings(const Settings& settings, RendererState& renderer) {
+  renderer.seedVariant = SeedStyleIsTimeLinked(settings.Read(SettingKey::SYURUI))
+                             ? SeedVariant::TimeLinked
+                             : SeedVariant::Random;
+  renderer.ColourMode = ColourModeFromSetting(settings.Read(SettingKey::MODE));
+  renderer.CurrentColour = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
 }
 
 }  // namespace kaleidra

@@ -8,6 +8,7 @@
 #include "render/renderer_state.h"
 #include "run/run_state.h"
 #include "saver/input_watch.h"
+#include "settings/settings.h"
 
 namespace kaleidra {
 
@@ -42,6 +43,10 @@ class Form1 : public WindowEvents {
 
 // The saver rectangle: the rectangle around every monitor, in pixels.
 void SetSaverRectangle(RunState& run, const ScreenMetrics& screen);
+
+// The renderer's part of the stored settings, read as start-up reads them and never written:
+// SYURUI, MODE and SENTAKU_COLORN.
+void ReadRendererSettings(const Settings& settings, RendererState& renderer);
 
 // Loads, places and shows the saver window over every monitor (the saver rectangle).
 void ShowSaver(Services services, const RunState& run, Form1& saver);

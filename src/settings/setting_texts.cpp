@@ -72,6 +72,13 @@ int ColourModeFromSetting(std::string_view modeText) {
   return 0;
 }
 
+std::optional<int> ColourModeFromNumberText(std::string_view text) {
+  const std::optional<double> number = SettingNumber(text);
+  if (!number) return std::nullopt;
+  const bool known = *number >= 1 && *number <= 10 && *number == std::floor(*number);
+  return known ? static_cast<int>(*number) : 0;
+}
+
 int CheckBoxValueFromSetting(std::string_view text) { return SettingEqualsNumber(text, 1) ? 1 : 0; }
 
 bool LockFromSetting(std::string_view paswSet) { return SettingEqualsNumber(paswSet, 1); }

@@ -25,6 +25,10 @@ bool SettingEqualsNumber(std::string_view text, double number);
 // no mode.
 int ColourModeFromSetting(std::string_view modeText);
 
+// A colour mode given as its number (kaleidra-render's and the hack's --mode): a whole number 1
+// to 10 gives that mode, any other number 0, no mode; nothing when the text is no number.
+std::optional<int> ColourModeFromNumberText(std::string_view text);
+
 // SYURUI or PASW_SET as a check box: 1 only when the text reads as the number 1, else 0
 // (missing included). A hand-edited "2" therefore shows a clear box.
 int CheckBoxValueFromSetting(std::string_view text);

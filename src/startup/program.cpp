@@ -39,7 +39,8 @@ Program::Program(Services services)
       form4_(services, run_, watch_),
       form1_(services, run_, renderer_, watch_),
       version_(services.forms),
-      form2_(services, version_) {}
+      form2_(services, version_),
+      form3_(services.forms) {}
 
 void Program::Start() {
   const Settings settings(services_.store);
@@ -56,17 +57,6 @@ void Program::Start() {
   const NativeWindow host = HostWindowOf(commandLine);
   PrepareRenderer(renderer_);
   Dispatch(RunOfSwitch(switchText), host, IsRelaunch(commandLine));
-}
-
-// Settings that only a hand edit could produce take the answers of the settings conversions:
-// a MODE that is no mode code paints nothing, a colour that is no colour is blue, a SYURUI that
-// is no number picks seeds by the time of day.
-void ReadRendererSettings(const Settings& settings, RendererState& renderer) {
-  renderer.seedVariant = SeedStyleIsTimeLinked(settings.Read(SettingKey::SYURUI))
-                             ? SeedVariant::TimeLinked
-                             : SeedVariant::Random;
-  renderer.ColourMode = ColourModeFromSetting(settings.Read(SettingKey::MODE));
-  renderer.CurrentColour = ChosenColourFromSetting(settings.Read(SettingKey::SENTAKU_COLORN));
 }
 
 // A PASW_SET other than 1 is no lock.

@@ -17,10 +17,6 @@
 
 namespace kaleidra {
 
-// The renderer's part of the stored settings, read as start-up reads them and never written:
-// SYURUI, MODE and SENTAKU_COLORN.
-void ReadRendererSettings(const Settings& settings, RendererState& renderer);
-
 class Program {
  public:
   explicit Program(Services services);

@@ -41,6 +41,23 @@ TEST(PreviewRun, TheWindowAndItsPictureCoverTheHostWindow) {
   }
 }
 
+// The host shrinks and grows again: the window and its picture follow, each time.
+TEST(PreviewRun, ThePreviewFollowsItsHostsSize) {
+  PreviewRun run({0, 0, 640, 480});
+  run.Start();
+  const struct { int width, height; } sizes[] = {{320, 240}, {800, 600}, {0, 0}};
+  for (const auto& size : sizes) {
+    run.backend.forms.ClearLog();
+    run.backend.windows.ResizeForeignWindow(kHost, size.width, size.height);
+    const TwipsRect expected{0, 0, size.width * 15.0, size.height * 15.0};
+    HeadlessWindow* preview = run.Window("Form3");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Geometry(), expected);
+    EXPECT_EQ(preview->ControlGeometry("prev"), expected);
+    EXPECT_EQ(run.backend.forms.Log(), std::vector<std::string>{"Form3.Resize"});
+  }
+}
+
 TEST(PreviewRun, ActivatingThePreviewShowsNothingMore) {
   PreviewRun run({0, 0, 152, 112});
   run.Start();

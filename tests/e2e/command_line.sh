@@ -27,8 +27,14 @@ check no 0 "$usage_line" "" "" -- --help
 check no 0 "$usage_line" "" "" -- -h
 check no 0 "$usage_line" "" "" -- /s --help
 check no 0 "Kaleidra 2.03" "" "" -- --version
-check no 2 "" "kaleidra: unknown option --frob" "$usage_line" -- --frob
-check no 2 "" "kaleidra: unknown option --frob" "$usage_line" -- /s --frob
+# An unknown option ends with status 1, as xscreensaver's own hacks end.
+check no 1 "" "kaleidra: unknown option --frob" "$usage_line" -- --frob
+check no 1 "" "kaleidra: unknown option --frob" "$usage_line" -- /s --frob
+check no 1 "" "kaleidra: unknown option -bogus" "$usage_line" -- -bogus
+check no 1 "" "kaleidra: unknown option -bogus" "$usage_line" -- -root -bogus
+check no 0 "$usage_line" "" "" -- -help
+check no 0 "Kaleidra 2.03" "" "" -- -version
+check no 2 "" "kaleidra: bad value for --mode: x" "$usage_line" -- -root --mode x
 check no 2 "" "kaleidra: --window-id needs a window id" "$usage_line" -- --window-id
 check no 2 "" "kaleidra: -window-id is no window id: x" "$usage_line" -- -window-id x
 check no 1 "" "$no_display" "" -- /s

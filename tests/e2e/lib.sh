@@ -139,9 +139,10 @@ click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
 
 # The saver's drawing area on the 1024x768 screen: 433 x 380 pixels at 295, 194.
 # Takes the screen into $E2E_TMP/screen.png, its area into $E2E_TMP/area.png, and prints how many
-# of the area's pixels differ from the picture $1.
+# of the area's pixels differ from the picture $1. $2, a window covering the screen, gives the
+# colormap to read an 8-bit screen with (the root window's by default).
 area_pixels_differing() {
-  import -window root "$E2E_TMP/screen.png"
+  import -window "${2:-root}" "$E2E_TMP/screen.png"
   convert "$E2E_TMP/screen.png" -crop 433x380+295+194 +repage "$E2E_TMP/area.png"
   compare -metric AE "$E2E_TMP/area.png" "$1" null: 2>&1 || true
 }

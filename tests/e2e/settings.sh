@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # /c: clicks store the mode codes and the lock switch, "登録" stores a verifier and empties the
-# box, cancelling the colour picker stores the colour it held, the version dialog opens over the
-# settings dialog's top-right corner, and "終了" closes both.
+# box, cancelling the colour picker stores the colour it held (its buttons carry no pictures),
+# the version dialog opens over the settings dialog's top-right corner, and "終了" closes both.
 # Usage: settings.sh KALEIDRA
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -30,6 +30,18 @@ click_at "$form2" 130 64    # Command1 "色設定"
 picker=$(expect_window "色を選択")
 wait_until 3 bash -c "[ \"\$(xdotool getwindowfocus)\" = $picker ]" || xdotool windowfocus "$picker"
 import -window root "$E2E_ARTIFACTS/settings-colour-picker.png"
+# OK and キャンセル carry no pictures (a theme's green tick and red cross), where the picker's
+# basic colours show both.
+read -r cx cy cw ch < <(geometry_of "$picker")
+convert "$E2E_ARTIFACTS/settings-colour-picker.png" -crop "${cw}x$ch+$cx+$cy" +repage \
+  "$E2E_ARTIFACTS/look-none-colour-picker.png"
+green_or_red() {
+  convert "$E2E_ARTIFACTS/settings-colour-picker.png" -crop "$3x$4+$1+$2" +repage \
+    -fx '(g - max(r, b) > 0.25) || (r - max(g, b) > 0.25)' -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+(($(green_or_red "$cx" "$cy" "$cw" $((ch - 50))) > 100)) || fail "no basic colours seen in the picker"
+(($(green_or_red $((cx + cw / 2)) $((cy + ch - 45)) $((cw / 2)) 45) == 0)) ||
+  fail "the colour picker's buttons carry pictures"
 xdotool key Escape
 expect_stored SENTAKU_COLORN 255
 

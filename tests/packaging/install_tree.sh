@@ -18,6 +18,11 @@ usr=$root/usr
 for program in "$usr/bin/kaleidra" "$usr/libexec/xscreensaver/kaleidra"; do
   [ "$(env -u DISPLAY "$program" --version)" = "Kaleidra 2.03" ] || fail "$program does not run"
 done
+# The display mode hands over to kaleidra-hack wherever the tree lies; it alone talks to X here.
+for program in "$usr/bin/kaleidra" "$usr/libexec/xscreensaver/kaleidra"; do
+  seen=$(env -u DISPLAY "$program" -root -display :65000 2>&1 || true)
+  [ "$seen" = "kaleidra: cannot connect to the X server" ] || fail "$program -root: $seen"
+done
 ! readelf -S "$usr/bin/kaleidra" | grep -q '\.debug_' || fail "the program carries debug information"
 desktop-file-validate "$usr/share/applications/kaleidra.desktop" || fail "the desktop entry"
 grep -qx 'Name\[ja\]=.*設定' "$usr/share/applications/kaleidra.desktop" || fail "no Japanese name"
@@ -27,6 +32,11 @@ saver = tree.parse(sys.argv[1]).getroot()
 assert saver.tag == "screensaver" and saver.get("name") == "kaleidra", saver.attrib
 assert [c.get("arg") for c in saver.iter("command")] == ["--root"]
 assert saver.find("_description").text.strip()
+assert saver.find("xscreensaver-updater") is not None
+choices = {s.get("id"): [o.get("arg-set") for o in s.iter("option")] for s in saver.iter("select")}
+assert choices["mode"] == [None] + [f"--mode {n}" for n in range(1, 11)], choices["mode"]
+assert choices["colour"][0] is None and all(a.startswith("--colour ") for a in choices["colour"][1:])
+assert choices["seed-style"] == [None, "--seed-style 1", "--seed-style -1"], choices["seed-style"]
 PY
 for size in 16 32 48 64 128; do
   [ "$(identify -format '%wx%h' "$usr/share/icons/hicolor/${size}x$size/apps/kaleidra.png")" = "${size}x$size" ] ||

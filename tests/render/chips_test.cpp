@@ -69,6 +69,28 @@ TEST_F(ChipTest, TwinChipRoundsEveryStepToSinglePrecision) {
   EXPECT_EQ(asDouble[1][3], (Point{140, 349}));
 }
 
+TEST_F(ChipTest, EachSeedCoordinateKeepsItsOwnPrecision) {
+  // 2^24 + 5 is no float: single precision rounds vertex 1's x to 2^24 + 4. Vertex 0's y is the
+  // case above, 128 in single precision and 129 in double.
+  const float wide = 16777216.0f;
+  const float nearHalf = 115.49999237060547f;
+  struct Case {
+    Real x, y;
+    std::int32_t vertex1X, vertex0Y;
+  };
+  const Case cases[] = {
+      {Real::Single(wide), Real::Single(nearHalf), 16777220, 128},
+      {Real::Single(wide), D(nearHalf), 16777220, 129},
+      {D(wide), Real::Single(nearHalf), 16777221, 128},
+      {D(wide), D(nearHalf), 16777221, 129},
+  };
+  for (const Case& c : cases) {
+    const Six image1 = Twin(1, c.x, c.y)[0];
+    EXPECT_EQ(image1[1].x, c.vertex1X) << c.x.single << c.y.single;
+    EXPECT_EQ(image1[0].y, c.vertex0Y) << c.x.single << c.y.single;
+  }
+}
+
 TEST_F(ChipTest, HexChipAtTheOriginInPaintingOrder) {
   const Six image1{{{0, 0}, {5, 5}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}};
   const Six image2{{{0, 468}, {5, 463}, {10, 468}, {10, 458}, {0, 458}, {0, 468}}};

@@ -30,6 +30,15 @@ TEST(RandomSource, DrawsTheStandardMersenneTwisterSequenceAs24BitFloats) {
   EXPECT_EQ(source.Next(), static_cast<float>(4123659995u >> 8) / 16777216.0f);
 }
 
+TEST(RandomSource, FollowsTheStandardLibrarysEngineAcrossManyTwists) {
+  // Every 624th draw twists the whole state: a fault at a stretch's edge shows only after one.
+  RandomSource source;
+  std::mt19937 standard;
+  for (int i = 0; i < 20 * 624 + 7; ++i) {
+    ASSERT_EQ(source.Next(), static_cast<float>(standard() >> 8) * 0x1p-24f) << "draw " << i;
+  }
+}
+
 TEST(RandomSource, EveryRunStartsFromTheSameState) {
   RandomSource first, second;
   for (int i = 0; i < 100; ++i) ASSERT_EQ(first.Next(), second.Next());

@@ -16,6 +16,7 @@
 
 #include "../render/recording_surface.h"
 #include "platform/raster/raster_surface.h"
+#include "platform/raster/stretch.h"
 #include "render/frame.h"
 #include "render/seed_point.h"
 #include "saver/batch_table.h"
@@ -86,6 +87,9 @@ TEST_F(ToolTest, BadArgumentsAreNamedAndNothingIsWritten) {
       {"--diagnostic nope", "--diagnostic"},
       {"--frobnicate 1", "--frobnicate"},
       {"--dump ''", "--dump"},
+      {"--scale 0", "--scale"},
+      {"--scale 8.5", "--scale"},
+      {"--scale two", "--scale"},
       {"stray", "stray"},
   };
   for (const auto& [arguments, named] : bad) {
@@ -240,6 +244,57 @@ TEST_F(ToolTest, ThePngHoldsTheDrawingAreaInRgb) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+}
+
+// The PNG as a screen at that scale shows the area: the batch's polygons painted at 433 x 380 and
+// stretched by picking pixels, each side rounded half to even.
+TEST_F(ToolTest, AScaledPngIsTheBatchStretchedByThePrograms) {
+  RendererState state;
+  state.ColourMode = 7;
+  PrepareRenderer(state);
+  RasterSurface surface(433, 380);
+  PaintBatch(state, surface, [&] {
+    surface.Clear();
+    return true;
+  });
+  struct ScaleCase {
+    const char* scale;
+    png_uint_32 width, height;
+  };
+  for (const ScaleCase& c : {ScaleCase{"2", 866, 760}, ScaleCase{"1.5", 650, 570},
+                             ScaleCase{"1.25", 541, 475}, ScaleCase{"0.5", 216, 190}}) {
+    const std::string png = File("scaled.png").string();
+    const ToolRun run = Render(std::string("--mode 7 --scale ") + c.scale + " --png " + png);
+    ASSERT_EQ(run.status, 0) << run.err;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
+    ASSERT_EQ(image.width, c.width) << c.scale;
+    ASSERT_EQ(image.height, c.height) << c.scale;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    const std::vector<std::uint32_t> expected = StretchNearest(
+        surface.Pixels(), 433, 380, static_cast<int>(c.width), static_cast<int>(c.height));
+    int mismatches = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const std::uint32_t seen =
+          std::uint32_t{rgb[i * 3]} << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2];
+      mismatches += seen != expected[i];
+    }
+    EXPECT_EQ(mismatches, 0) << c.scale;
+    if (std::string(c.scale) == "2") {
+      // Exact doubling: every 2 x 2 block is one pixel of the batch.
+      int undoubled = 0;
+      for (int y = 0; y < 760; ++y) {
+        for (int x = 0; x < 866; ++x) {
+          undoubled += expected[static_cast<std::size_t>(y) * 866 + x] !=
+                       surface.Pixels()[static_cast<std::size_t>(y / 2) * 433 + x / 2];
+        }
+      }
+      EXPECT_EQ(undoubled, 0);
+    }
+  }
 }
 
 }  // namespace

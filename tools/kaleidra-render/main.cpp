@@ -10,10 +10,12 @@
 #include "dump_trace.h"
 #include "options.h"
 #include "platform/raster/raster_surface.h"
+#include "platform/raster/stretch.h"
 #include "png_file.h"
 #include "render/diagnostics.h"
 #include "render/frame.h"
 #include "saver/batch_table.h"
+#include "saver/hack_run.h"
 
 namespace kaleidra::render_tool {
 namespace {
@@ -53,6 +55,19 @@ void Paint(const RenderOptions& options, RendererState& state, RasterSurface& su
   }
 }
 
+// The area as a screen at that scale shows it: the program's own stretch, never a blend.
+bool WriteScaledPng(const RenderOptions& options, const RasterSurface& surface) {
+  if (options.scale == 1) {
+    return WritePng(options.pngPath, surface.Width(), surface.Height(), surface.Pixels());
+  }
+  const double twipsPerPixel = 15 / options.scale;
+  const int width = ScaledFromStandardDpi(surface.Width(), twipsPerPixel);
+  const int height = ScaledFromStandardDpi(surface.Height(), twipsPerPixel);
+  const std::vector<std::uint32_t> stretched =
+      StretchNearest(surface.Pixels(), surface.Width(), surface.Height(), width, height);
+  return WritePng(options.pngPath, width, height, stretched);
+}
+
 int Render(const RenderOptions& options) {
   DumpFile dumpFile;
   if (!options.dumpPath.empty()) {
@@ -75,8 +90,7 @@ int Render(const RenderOptions& options) {
     std::fprintf(stderr, "kaleidra-render: cannot write %s\n", options.dumpPath.c_str());
     return kCannotWrite;
   }
-  if (!options.pngPath.empty() &&
-      !WritePng(options.pngPath, surface.Width(), surface.Height(), surface.Pixels())) {
+  if (!options.pngPath.empty() && !WriteScaledPng(options, surface)) {
     std::fprintf(stderr, "kaleidra-render: cannot write %s\n", options.pngPath.c_str());
     return kCannotWrite;
   }

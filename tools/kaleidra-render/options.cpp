@@ -12,6 +12,7 @@ namespace kaleidra::render_tool {
 const char kUsage[] =
     "usage: kaleidra-render [--mode N] [--colour TEXT] [--batches B] [--diagnostic NAME]\n"
     "                       [--png FILE] [--dump FILE] [--size WxH] [--seed-style TEXT]\n"
+    "                       [--scale S]\n"
     "  --mode N           colour mode 1..10 (default 1); any other number means no mode\n"
     "  --colour TEXT      the settings text of the chosen colour (default \"16711680\")\n"
     "  --batches B        batches to paint, each as the redraw scheduler paints it (default 1)\n"
@@ -20,12 +21,16 @@ const char kUsage[] =
     "  --png FILE         the drawing area after the last batch, as an 8-bit RGB PNG\n"
     "  --dump FILE        every seed and polygon as text; \"-\" is standard output\n"
     "  --size WxH         drawing area in pixels (default 433x380)\n"
-    "  --seed-style TEXT  the settings text of SYURUI (default: missing)\n";
+    "  --seed-style TEXT  the settings text of SYURUI (default: missing)\n"
+    "  --scale S          the PNG stretched by S (0.25 to 8) as a desktop at S x 96 dpi shows\n"
+    "                     the area: each side times S, rounded half to even, nearest pixels\n";
 
 namespace {
 
 constexpr int kMostBatches = 100000;
 constexpr int kLargestSide = 4096;
+constexpr double kLeastScale = 0.25;
+constexpr double kLargestScale = 8;
 
 std::optional<int> WholeNumber(std::string_view text, int least, int most) {
   int value = 0;
@@ -33,11 +38,6 @@ std::optional<int> WholeNumber(std::string_view text, int least, int most) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (value < least || value > most) return std::nullopt;
   return value;
-}
-
-int ColourModeOf(double number) {
-  const bool known = number >= 1 && number <= 10 && number == std::floor(number);
-  return known ? static_cast<int>(number) : kNoColourMode;
 }
 
 std::optional<DiagnosticCommand> DiagnosticNamed(std::string_view name) {
@@ -58,9 +58,9 @@ std::optional<DiagnosticCommand> DiagnosticNamed(std::string_view name) {
 // Reads one option's value into the options; false when the value is bad.
 bool ApplyOption(std::string_view option, std::string_view value, RenderOptions& options) {
   if (option == "--mode") {
-    const std::optional<double> number = SettingNumber(value);
-    if (!number) return false;
-    options.colourMode = ColourModeOf(*number);
+    const std::optional<int> mode = ColourModeFromNumberText(value);
+    if (!mode) return false;
+    options.colourMode = *mode;
   } else if (option == "--colour") {
     options.chosenColour = ChosenColourFromSetting(value);
   } else if (option == "--batches") {
@@ -81,6 +81,10 @@ bool ApplyOption(std::string_view option, std::string_view value, RenderOptions&
     if (!width || !height) return false;
     options.width = *width;
     options.height = *height;
+  } else if (option == "--scale") {
+    const std::optional<double> scale = SettingNumber(value);
+    if (!scale || !(*scale >= kLeastScale && *scale <= kLargestScale)) return false;
+    options.scale = *scale;
   } else if (option == "--seed-style") {
     options.seedVariant =
         SeedStyleIsTimeLinked(value) ? SeedVariant::TimeLinked : SeedVariant::Random;
@@ -92,7 +96,7 @@ bool ApplyOption(std::string_view option, std::string_view value, RenderOptions&
 
 bool IsOption(std::string_view argument) {
   for (std::string_view option : {"--mode", "--colour", "--batches", "--diagnostic", "--png",
-                                  "--dump", "--size", "--seed-style"}) {
+                                  "--dump", "--size", "--seed-style", "--scale"}) {
     if (argument == option) return true;
   }
   return false;

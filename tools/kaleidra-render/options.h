@@ -22,6 +22,7 @@ struct RenderOptions {
   std::string dumpPath;  // "-" is standard output
   int width = 433;
   int height = 380;
+  double scale = 1;  // the PNG is the area stretched by this, as a high-DPI screen shows it
 };
 
 struct ShowUsage {};

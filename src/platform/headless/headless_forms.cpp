@@ -201,6 +201,14 @@ void HeadlessForms::FireTimer(std::string_view window, std::string_view control)
   Deliver(*w, "Timer " + std::string(control), [control](WindowEvents& e) { e.Timer(control); });
 }
 
+void HeadlessForms::ResizeFromOutside(std::string_view window, double width, double height) {
+  HeadlessWindow* w = Get(window);
+  if (w == nullptr) return;
+  const TwipsRect now = w->Geometry();
+  w->SetGeometry(TwipsRect{now.left, now.top, width, height});
+  Deliver(*w, "Resize", [](WindowEvents& e) { e.Resize(); });
+}
+
 void HeadlessForms::ChangeScreen() {
   Call call(*this);
   // A handler may unload any window: look each one up again by name.

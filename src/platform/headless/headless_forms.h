@@ -6,7 +6,7 @@
 //   "Form1.Load", "Form1.Activate", "Form1.QueryUnload", "Form1.Unload",
 //   "Form4.Click Command1", "Form1.KeyPress 27", "Form4.KeyDown Text1 13",
 //   "Form1.MouseMove Picture1", "Form1.MouseMove" (the window itself), "Form1.Timer Timer1",
-//   "Form1.ScreenChanged",
+//   "Form1.ScreenChanged", "Form3.Resize",
 // and the window-system calls whose order matters, as HeadlessWindowSystem notes them:
 //   "DoEvents", "MakeTopmost Form4" (or "MakeTopmost #<handle>" for a window not ours),
 //   "MessageBox <text>", "ChooseColour", "StartProcess <program>".
@@ -85,6 +85,8 @@ class HeadlessForms final : public Forms {
   void FireTimer(std::string_view window, std::string_view control);
   // ScreenChanged to every loaded window, as after HeadlessWindowSystem::SetScreen.
   void ChangeScreen();
+  // The window takes that size, in twips, and gets Resize, as inside a host window that changed.
+  void ResizeFromOutside(std::string_view window, double width, double height);
 
   // Backend side -----------------------------------------------------------------------------
   void ShowWindow(HeadlessWindow& window);

@@ -181,6 +181,22 @@ NativeWindow HeadlessWindowSystem::AddForeignWindow(std::string className, std::
   return handle;
 }
 
+void HeadlessWindowSystem::ResizeForeignWindow(NativeWindow window, int width, int height) {
+  const auto it = foreign_.find(window);
+  if (it == foreign_.end()) return;
+  it->second.rect.right = it->second.rect.left + width;
+  it->second.rect.bottom = it->second.rect.top + height;
+  if (forms_ == nullptr) return;
+  std::vector<std::string> ours;
+  for (const HeadlessWindow* w : forms_->LoadedWindowObjects()) {
+    if (w->Parent() == window) ours.emplace_back(w->Name());
+  }
+  for (const std::string& name : ours) {
+    forms_->ResizeFromOutside(name, width * screen_.twipsPerPixelX,
+                              height * screen_.twipsPerPixelY);
+  }
+}
+
 void HeadlessWindowSystem::DestroyForeignWindow(NativeWindow window) {
   if (!foreign_.contains(window)) return;
   std::vector<NativeWindow> foreignChildren;

@@ -89,6 +89,8 @@ class HeadlessWindowSystem final : public WindowSystem {
   // Destroys it and its foreign children; every window of ours whose parent it was closes from
   // outside (QueryUnload, Unload). Unknown handles are ignored.
   void DestroyForeignWindow(NativeWindow window);
+  // A new size for a foreign window; a window of ours inside it takes the size and gets Resize.
+  void ResizeForeignWindow(NativeWindow window, int width, int height);
   bool ForeignWindowExists(NativeWindow window) const { return foreign_.contains(window); }
   // The parent a foreign window was given by SetParentWindow, or 0.
   NativeWindow ForeignParent(NativeWindow window) const;

@@ -1,13 +1,16 @@
 // kaleidra: the native Linux program. The portable program decides everything; this builds its
 // services on Qt and X11 and runs the event loop until no window is loaded.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/linux/desktop_arguments.h"
-#include "platform/linux/hack_mode.h"
 #include "platform/password_primitives.h"
 #include "platform/posix/close_signals.h"
 #include "platform/posix/ini_settings_store.h"
@@ -21,20 +24,49 @@
 #include "startup/command_line.h"
 #include "startup/program.h"
 
+namespace {
+
+// The hack runs as kaleidra-hack, which loads no toolkit: beside this program in the build tree,
+// else where the install puts it relative to this program. The same arguments, so the daemon
+// sees the same process with the same command line.
+int HandOverToHack(char** argv) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    std::fprintf(stderr, "kaleidra: cannot find the running program: %s\n",
+                 error.message().c_str());
+    return 1;
+  }
+  const std::filesystem::path beside = self.parent_path() / "kaleidra-hack";
+  const std::filesystem::path installed = self.parent_path() / KALEIDRA_HACK_FROM_PROGRAM;
+  ::execv(beside.c_str(), argv);
+  ::execv(installed.c_str(), argv);
+  std::fprintf(stderr, "kaleidra: cannot start %s\n", installed.lexically_normal().c_str());
+  return 1;
+}
+
+bool NoDisplay() {
+  return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+         std::getenv("QT_QPA_PLATFORM") == nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace kaleidra;
   // Before an upgrade can replace the file, and before the watcher forks.
   RecordProgramFile();
   const DesktopCommand desktop = ParseDesktopCommand(argc, argv);
   if (const std::optional<int> status = AnswerWithoutDisplay(desktop)) return *status;
+  const bool hack = desktop.action == DesktopCommand::Action::Hack;
+  const bool displayNamed = hack && !desktop.hack.canvas.display.empty();
   // Qt would abort without a display; say so instead.
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-      std::getenv("QT_QPA_PLATFORM") == nullptr) {
+  if (!displayNamed && NoDisplay()) {
     std::fputs("kaleidra: no display; run it under xvfb-run, or paint with kaleidra-render\n",
                stderr);
     return 1;
   }
-  if (desktop.action == DesktopCommand::Action::Hack) return RunHack(desktop.window, argv[0]);
+  if (hack) return HandOverToHack(argv);
   const std::string commandLine = JoinedArguments(argc, argv);
   X11CoverKeeper coverKeeper;
   if (RunOfSwitch(SwitchOf(commandLine)) == Run::Saver) StartSaverWatcher(&coverKeeper);

@@ -1,6 +1,5 @@
 #include "platform/qt/qt_controls.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -71,7 +70,7 @@ QWidget* CreateBare(const ControlLayout& layout, QWidget* parent) {
     case ControlKind::OptionButton:
       return new OptionButtonWidget(Utf8(layout.caption), parent);
     case ControlKind::Frame:
-      return new QGroupBox(Utf8(layout.caption), parent);
+      return new FrameWidget(Utf8(layout.caption), parent);
     case ControlKind::Timer:
       return nullptr;
   }
@@ -134,6 +133,23 @@ void StretchedImageWidget::paintEvent(QPaintEvent* event) {
                      .copy();
   }
   QPainter(this).drawImage(area.topLeft(), stretched_);
+}
+
+void FrameWidget::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  // The line runs through the middle of the caption's line of text.
+  const int lineY = metrics.height() / 2;
+  constexpr int kCaptionLeft = 9;
+  constexpr int kGap = 2;
+  const QRect line(0, lineY, width() - 1, height() - 1 - lineY);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(line);
+  if (title().isEmpty()) return;
+  const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title()), metrics.height());
+  painter.fillRect(caption.adjusted(-kGap, 0, kGap, 0), palette().color(QPalette::Window));
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
 }
 
 void CheckBoxWidget::nextCheckState() {

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QPointer>
 #include <QRadioButton>
@@ -71,6 +72,15 @@ class OptionButtonWidget : public QRadioButton {
 
  protected:
   bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+};
+
+// A frame as Windows draws it: one line around the controls, its caption on the top line.
+class FrameWidget : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // The drawing surface of a picture box: the software surface, sized to the box's surface size, and

@@ -159,7 +159,9 @@ void QtForms::Unload(std::string_view name) {
 
   auto it = std::find_if(windows_.begin(), windows_.end(),
                          [window](const auto& w) { return w.get() == window; });
-  if (active_ == window->Name()) active_.clear();
+  const bool hadFocus = active_ == window->Name();
+  const std::string opener(window->OpenedFrom());
+  if (hadFocus) active_.clear();
   const bool heldScreen = window->HoldsScreen();
   std::unique_ptr<QtWindow> retired = std::move(*it);
   windows_.erase(it);
@@ -183,8 +185,16 @@ void QtForms::Unload(std::string_view name) {
     }
     for (const std::string& name : above) Unload(name);
   }
+  if (hadFocus) ReturnFocusTo(opener);
   // quit() did not end the loop from inside a nested handler; exit() does.
   if (windows_.empty()) QCoreApplication::exit(0);
+}
+
+// As the window that opened a dialog gets the keyboard back on Windows, also where no window
+// manager would hand it on and it would stay with the root window.
+void QtForms::ReturnFocusTo(std::string_view name) {
+  QtWindow* opener = FindLoaded(name);
+  if (opener != nullptr && opener->Visible()) opener->TakeKeyboard();
 }
 
 void QtForms::CloseFromOutside(std::string_view name) { Unload(name); }

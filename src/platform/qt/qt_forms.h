@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,17 +41,28 @@ class QtForms : public Forms, private QObject {
   // not again when the program itself comes back to the front.
   void Activated(QtWindow& window);
   void Deactivated(QtWindow& window);
+  // The window of ours that is active now, or "".
+  std::string_view ActiveName() const { return active_; }
+  // The frame the window manager last gave a window of ours, the best guess for the next one.
+  std::optional<QMargins> FrameSeen() const { return frameSeen_; }
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   QtWindow* FindLoaded(std::string_view name);
+  void ReturnFocusTo(std::string_view name);
 
   std::vector<std::unique_ptr<QtWindow>> windows_;
   std::vector<std::unique_ptr<QtWindow>> retired_;
   std::vector<std::string> unloading_;
   std::string active_;
+  std::optional<QMargins> frameSeen_;
   FrameExtentsWatch frames_{[this](std::uint32_t window) {
-    if (QtWindow* changed = FindByHandle(window)) changed->FrameExtentsChanged();
+    QtWindow* changed = FindByHandle(window);
+    if (changed == nullptr) return;
+    changed->FrameExtentsChanged();
+    if (const std::optional<QMargins> frame = changed->KnownFrame(); frame && !frame->isNull()) {
+      frameSeen_ = frame;
+    }
   }};
 };
 

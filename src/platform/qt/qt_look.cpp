@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTranslator>
 #include <cmath>
 #include <cstdlib>
@@ -16,15 +17,37 @@
 namespace kaleidra {
 namespace {
 
-// Every masked box echoes '*', as on Windows, whatever the style's own bullet is.
-class StarEchoStyle : public QProxyStyle {
+// Every masked box echoes '*', no button carries a picture and a message box's OK sits in the
+// middle, as on Windows, whatever the style's own bullet, icons and button places are.
+class WindowsLikeStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_LineEdit_PasswordCharacter) return '*';
     if (hint == SH_LineEdit_PasswordMaskDelay) return 0;
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    if (hint == SH_MessageBox_CenterButtons) return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+
+  // The focus mark is Windows' dotted frame: every other pixel, in the text's colour.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameFocusRect) {
+      return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    if (!(option->state & State_KeyboardFocusChange)) return;
+    const QRect r = option->rect.adjusted(0, 0, -1, -1);
+    const QColor dots = option->palette.color(QPalette::WindowText);
+    for (int x = r.left(); x <= r.right(); x += 2) {
+      painter->fillRect(x, r.top(), 1, 1, dots);
+      painter->fillRect(x, r.bottom(), 1, 1, dots);
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+      painter->fillRect(r.left(), y, 1, 1, dots);
+      painter->fillRect(r.right(), y, 1, 1, dots);
+    }
   }
 };
 
@@ -105,9 +128,13 @@ void InstallLook(QApplication& app) {
   }
   QFont font(kDefaultFace);
   font.setPointSizeF(kDefaultPoints);
+  // Windows draws dialog text at these sizes in whole pixels: a blue label is pure blue.
+  font.setStyleStrategy(QFont::NoAntialias);
   app.setFont(font);
-  app.setStyle(new StarEchoStyle(QStyleFactory::create("Fusion")));
+  app.setStyle(CreateWindowsLikeStyle(QStyleFactory::create("Fusion")));
 }
+
+QStyle* CreateWindowsLikeStyle(QStyle* base) { return new WindowsLikeStyle(base); }
 
 QFont FontOf(const Font& font) {
   QFont qfont = QApplication::font();

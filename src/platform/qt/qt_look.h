@@ -14,6 +14,7 @@
 
 class QApplication;
 class QFont;
+class QStyle;
 
 namespace kaleidra {
 
@@ -23,6 +24,9 @@ void InstallLook(QApplication& app);
 // Qt's own texts in Japanese, for its dialogs and buttons (the colour picker, the message box).
 // None of them is shown before the first window, so a run installs them after it is up.
 void InstallJapaneseTranslation(QApplication& app);
+
+// The style the program's windows and Qt's own dialogs are drawn in, over a base style it owns.
+QStyle* CreateWindowsLikeStyle(QStyle* base);
 
 QFont FontOf(const Font& font);
 // A stored picture at its own size; a null pixmap for Picture::None.

@@ -12,9 +12,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
-#include "platform/qt/x11_frames.h"
 
 namespace kaleidra {
 namespace {
@@ -44,37 +44,6 @@ Qt::WindowFlags FlagsOf(const WindowLayout& layout, bool aboveHeldScreen) {
   return flags;
 }
 
-// What the frame offers, as the layout says: Windows' caption buttons and border as Motif
-// functions and decorations.
-MotifHints MotifHintsOf(const WindowLayout& layout) {
-  enum : std::uint32_t { kResize = 2, kMove = 4, kMinimise = 8, kMaximise = 16, kClose = 32 };
-  enum : std::uint32_t {
-    kBorder = 2,
-    kResizeHandles = 4,
-    kTitle = 8,
-    kMenu = 16,
-    kMinimiseButton = 32,
-    kMaximiseButton = 64
-  };
-  MotifHints hints{kMove, kBorder | kTitle};
-  if (layout.border == Border::Sizable) {
-    hints.functions |= kResize;
-    hints.decorations |= kResizeHandles;
-  }
-  if (!layout.controlBox) return hints;
-  hints.functions |= kClose;
-  hints.decorations |= kMenu;
-  if (layout.minButton) {
-    hints.functions |= kMinimise;
-    hints.decorations |= kMinimiseButton;
-  }
-  if (layout.maxButton) {
-    hints.functions |= kMaximise;
-    hints.decorations |= kMaximiseButton;
-  }
-  return hints;
-}
-
 }  // namespace
 
 QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& forms)
@@ -84,6 +53,7 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   twipsPerPixelY_ = screen.twipsPerPixelY;
   widget_ = new QWidget(nullptr, FlagsOf(layout, aboveHeldScreen_));
   widget_->setObjectName(Utf8(layout.name));
+  client_ = widget_;
   if (layout.holdsScreen) {
     // A window that another client destroyed has been closed from outside.
     screenLock_ = std::make_unique<ScreenLock>(
@@ -97,40 +67,11 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
           });
         });
   }
+  if (layout.border != Border::None && aboveHeldScreen_) DrawOwnFrame();
   ApplyWindowLook();
   BuildControls();
   ChainTabOrder();
-  // Past the window manager nothing frames the window.
   if (layout.border != Border::None && !aboveHeldScreen_) AskForFrame();
-}
-
-// Before the window is mapped, so that the program places it by its outer edges from the start.
-void QtWindow::AskForFrame() {
-  SetMotifHints(*widget_, MotifHintsOf(layout_));
-  if (const std::optional<QMargins> extents = RequestFrameExtents(*widget_)) {
-    frame_ = *extents;
-  }
-}
-
-void QtWindow::FrameExtentsChanged() {
-  if (widget_ == nullptr) return;
-  const std::optional<QMargins> extents = FrameExtents(*widget_);
-  if (!extents || extents == frame_) return;
-  const bool late = !frame_.has_value();
-  frame_ = extents;
-  // Placed while the frame was unknown: its corner goes where the program put the window.
-  if (late && placedAt_) PlaceFrameCorner();
-}
-
-// As Windows places a window: by the frame's top-left corner. Once the frame is known the client
-// area goes just inside it, which the window manager keeps exactly (static gravity).
-void QtWindow::PlaceFrameCorner() {
-  if (frame_) {
-    widget_->setGeometry(
-        QRect(*placedAt_ + QPoint(frame_->left(), frame_->top()), widget_->size()));
-  } else {
-    widget_->move(*placedAt_);
-  }
 }
 
 void QtWindow::StayOnTop() {
@@ -146,16 +87,6 @@ void QtWindow::StayOnTop() {
   }
   widget_->raise();
   KeepFrameHints();
-}
-
-// Qt writes its own frame hints again when it shows a window whose flags have changed.
-void QtWindow::KeepFrameHints() {
-  if (layout_.border != Border::None) SetMotifHints(*widget_, MotifHintsOf(layout_));
-}
-
-QSize QtWindow::FrameSize() const {
-  if (frame_) return {frame_->left() + frame_->right(), frame_->top() + frame_->bottom()};
-  return widget_->frameGeometry().size() - widget_->size();
 }
 
 QtWindow::~QtWindow() {
@@ -177,10 +108,11 @@ void QtWindow::ApplyWindowLook() {
   }
   const QSize client(TwipsToPixels(layout_.clientWidth, twipsPerPixelX_),
                      TwipsToPixels(layout_.clientHeight, twipsPerPixelY_));
+  const QSize outer = client_ == widget_ ? client : client.grownBy(DrawnFrame::Margins());
   if (layout_.border == Border::Sizable) {
-    widget_->resize(client);
+    widget_->resize(outer);
   } else {
-    widget_->setFixedSize(client);
+    widget_->setFixedSize(outer);
   }
 }
 
@@ -199,7 +131,7 @@ void QtWindow::BuildControls() {
       if (control.enabled && control.interval > 0) built.timer->start();
     } else {
       const Control* container = Find(control.container);
-      QWidget* parent = container != nullptr ? container->widget : widget_;
+      QWidget* parent = container != nullptr ? container->widget : client_;
       built.widget = CreateControlWidget(control, parent);
       built.widget->installEventFilter(this);
       // Each move counts once, where it was first sent; the window behind never sees it again.
@@ -236,6 +168,8 @@ void QtWindow::ChainTabOrder() {
 }
 
 void QtWindow::FocusFirstControl() {
+  // Windows marks the focus from the start in the program's windows, not only after a Tab.
+  widget_->setAttribute(Qt::WA_KeyboardFocusChange);
   if (widget_->focusWidget() != nullptr) return;
   const Control* first = nullptr;
   for (const Control& control : controls_) {
@@ -304,6 +238,9 @@ void QtWindow::Show() {
         widget_->windowState() |
         (layout_.border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
   }
+  if (!widget_->isVisible() && forms_.ActiveName() != Name()) {
+    openedFrom_ = std::string(forms_.ActiveName());
+  }
   widget_->show();
   widget_->raise();
   KeepFrameHints();
@@ -325,6 +262,16 @@ void QtWindow::TakeKeyboard() {
   });
 }
 
+void QtWindow::FollowHost(const QSize& size) {
+  if (retired_ || widget_ == nullptr || widget_->size() == size) return;
+  if (layout_.border == Border::Sizable) {
+    widget_->resize(size);
+  } else {
+    widget_->setFixedSize(size);
+  }
+  events_.Resize();
+}
+
 void QtWindow::Hide() {
   if (retired_) return;
   widget_->hide();
@@ -332,37 +279,6 @@ void QtWindow::Hide() {
 }
 
 bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible(); }
-
-TwipsRect QtWindow::Geometry() const {
-  if (widget_ == nullptr) return {};
-  const QPoint corner = frame_
-                            ? widget_->geometry().topLeft() - QPoint(frame_->left(), frame_->top())
-                            : widget_->frameGeometry().topLeft();
-  const QRect outer(corner, widget_->size() + FrameSize());
-  return {outer.x() * twipsPerPixelX_, outer.y() * twipsPerPixelY_, outer.width() * twipsPerPixelX_,
-          outer.height() * twipsPerPixelY_};
-}
-
-void QtWindow::SetGeometry(const TwipsRect& rect) {
-  if (widget_ == nullptr) return;
-  // Past the window manager there is no frame, and the lock keeps the window where it is put.
-  if (screenLock_) {
-    return screenLock_->Cover(QRect(
-        TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_),
-        TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)));
-  }
-  const QSize client = QSize(TwipsToPixels(rect.width, twipsPerPixelX_),
-                             TwipsToPixels(rect.height, twipsPerPixelY_)) -
-                       FrameSize();
-  placedAt_ =
-      QPoint(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
-  if (layout_.border == Border::Sizable) {
-    widget_->resize(client.expandedTo(QSize(0, 0)));
-  } else {
-    widget_->setFixedSize(client.expandedTo(QSize(0, 0)));
-  }
-  PlaceFrameCorner();
-}
 
 void QtWindow::SetMousePointer(MousePointer pointer) {
   if (widget_ == nullptr) return;
@@ -525,12 +441,12 @@ void QtWindow::DeliverKey(QWidget* receiver, int character, int keyCode) {
 // it to the widget that took the press; and only picture boxes and images among the controls
 // raise it, while labels and frames let it through to what lies behind them.
 void QtWindow::DeliverMove(const QPointF& global) {
-  const QPoint inWindow = widget_->mapFromGlobal(global).toPoint();
-  // Over another window: not this window's move.
-  if (!widget_->rect().contains(inWindow)) return;
-  QWidget* receiver = widget_;
+  const QPoint inWindow = client_->mapFromGlobal(global).toPoint();
+  // Over another window, or over the frame: not a move of this window's client area.
+  if (!client_->rect().contains(inWindow)) return;
+  QWidget* receiver = client_;
   std::string_view control;
-  for (QWidget* w = widget_->childAt(inWindow); w != nullptr && w != widget_;
+  for (QWidget* w = client_->childAt(inWindow); w != nullptr && w != client_;
        w = w->parentWidget()) {
     const Control* c = Find(ControlNameOf(w));
     if (c == nullptr) continue;
@@ -555,8 +471,15 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Close:
       if (watched != widget_) return false;
       event->ignore();
-      forms_.CloseFromOutside(Name());
+      // Without a control box there is no close box, and nothing in the title bar closes it.
+      if (layout_.controlBox) forms_.CloseFromOutside(Name());
       return true;
+    case QEvent::WindowStateChange:
+      if (watched == widget_) UndoRefusedState();
+      return false;
+    case QEvent::Resize:
+      if (watched == widget_) UndoSilentMaximise();
+      return false;
     case QEvent::WindowActivate:
       if (watched == widget_) forms_.Activated(*this);
       return false;

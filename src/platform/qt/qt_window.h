@@ -70,6 +70,13 @@ class QtWindow : public Window, private QObject {
   void HandOverScreen() {
     if (screenLock_) screenLock_->HandOverWhenClosed();
   }
+  // The window of ours that was active when this one was shown, which gets the keyboard back.
+  std::string_view OpenedFrom() const { return openedFrom_; }
+  void TakeKeyboard();
+  // Inside another program's window that changed size: takes the size and raises Resize.
+  void FollowHost(const QSize& size);
+  // The window manager's frame, once it has said.
+  std::optional<QMargins> KnownFrame() const { return frame_; }
 
  private:
   struct Control {
@@ -84,11 +91,18 @@ class QtWindow : public Window, private QObject {
   void ConnectClicks(const Control& control);
   void ChainTabOrder();
   void FocusFirstControl();
-  void TakeKeyboard();
+  // Windows' title bar does nothing its layout leaves out; what a window manager did anyway is
+  // undone (an iconified dialog without a minimise button is mapped again).
+  void UndoRefusedState();
+  void UndoSilentMaximise();
+  bool FillsWorkArea() const;
+  void PlaceAgain();
   void ApplyWindowLook();
+  void DrawOwnFrame();
   void AskForFrame();
   void PlaceFrameCorner();
   void KeepFrameHints();
+  QMargins FrameMargins() const;
   QSize FrameSize() const;
   void Place(QWidget* widget, const TwipsRect& rect, bool autoSize);
   const Control* Find(std::string_view name) const;
@@ -99,6 +113,8 @@ class QtWindow : public Window, private QObject {
   WindowEvents& events_;
   QtForms& forms_;
   QWidget* widget_ = nullptr;
+  // Where the controls are: the window itself, or inside the frame the program draws.
+  QWidget* client_ = nullptr;
   std::vector<Control> controls_;
   std::unique_ptr<ScreenLock> screenLock_;
   bool aboveHeldScreen_ = false;
@@ -106,6 +122,15 @@ class QtWindow : public Window, private QObject {
   // The window manager's frame (left, top, right, bottom), once it has said.
   std::optional<QMargins> frame_;
   std::optional<QPoint> placedAt_;
+  // The frame the window was placed by before the window manager said.
+  QMargins placedWith_;
+  // An undone maximise: placed again when the window manager gives back the frame.
+  bool placeWhenFramed_ = false;
+  // The last size that did not fill the screen's work area, and the wait before a maximise that
+  // nobody said is undone.
+  QSize normalSize_;
+  QTimer* silentMaximise_ = nullptr;
+  std::string openedFrom_;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
 };

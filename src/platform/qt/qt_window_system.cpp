@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "platform/posix/program_file.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_look.h"
 
 namespace kaleidra {
@@ -115,7 +115,15 @@ void QtWindowSystem::CloseLater(std::string name) {
 }
 
 void QtWindowSystem::TakeServerEvents() {
-  for (std::uint32_t gone : x11_.TakeDestroyed()) {
+  const X11Connection::WatchedChanges changes = x11_.TakeChanges();
+  for (const X11Connection::Resized& host : changes.resized) {
+    const auto it = children_.find(host.window);
+    if (it == children_.end()) continue;
+    if (auto* ours = static_cast<QtWindow*>(forms_.Find(it->second))) {
+      ours->FollowHost(QSize(host.width, host.height));
+    }
+  }
+  for (std::uint32_t gone : changes.destroyed) {
     const auto it = children_.find(gone);
     if (it == children_.end()) continue;
     CloseLater(it->second);
@@ -137,16 +145,14 @@ ScreenMetrics QtWindowSystem::Screen() {
 }
 
 void QtWindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
-  // Over a held screen the box goes past the window manager like the saver, and over the window
-  // it answers (the unlock dialog) rather than wherever the pointer happens to be.
+  // Over a held screen the box goes past the window manager like the saver, and stays above the
+  // window it answers (the unlock dialog).
   const bool screenHeld = forms_.ScreenHeld();
-  QMessageBox box(QMessageBox::Warning, Utf8(title), Utf8(text), QMessageBox::Ok,
-                  screenHeld ? QApplication::activeWindow() : nullptr);
-  box.setWindowIcon(ProgramIcon());
-  // Above the saver, which stays above everything else.
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  if (screenHeld) box.setWindowFlag(Qt::X11BypassWindowManagerHint, true);
-  RunModal([&box] { return box.exec(); });
+  RunModal([&] {
+    RunMessageBox(Utf8(text), Utf8(title), screenHeld ? QApplication::activeWindow() : nullptr,
+                  screenHeld);
+    return 0;
+  });
 }
 
 Colour QtWindowSystem::ChooseColour(Colour held) {

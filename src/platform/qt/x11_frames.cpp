@@ -110,6 +110,26 @@ void SetMotifHints(QWidget& window, const MotifHints& hints) {
   xcb_flush(connection);
 }
 
+void RequestUnmaximise(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  constexpr std::uint32_t kRemove = 0;
+  constexpr std::uint32_t kFromApplication = 1;
+  xcb_client_message_event_t request = {};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = WindowOf(window);
+  request.type = Atom(connection, "_NET_WM_STATE");
+  request.data.data32[0] = kRemove;
+  request.data.data32[1] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+  request.data.data32[2] = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  request.data.data32[3] = kFromApplication;
+  xcb_send_event(connection, 0, RootOf(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(connection);
+}
+
 FrameExtentsWatch::FrameExtentsWatch(std::function<void(std::uint32_t)> changed)
     : changed_(std::move(changed)) {
   xcb_connection_t* connection = Connection();

@@ -25,6 +25,9 @@ std::optional<QMargins> RequestFrameExtents(QWidget& window);
 // _NET_FRAME_EXTENTS as the window carries it now; nullopt when it carries none.
 std::optional<QMargins> FrameExtents(QWidget& window);
 void SetMotifHints(QWidget& window, const MotifHints& hints);
+// Asks the window manager to take the window out of its maximised state, also where it never said
+// the window was in it.
+void RequestUnmaximise(QWidget& window);
 
 // Calls back with the X window whose _NET_FRAME_EXTENTS changed.
 class FrameExtentsWatch : public QAbstractNativeEventFilter {

@@ -88,6 +88,7 @@ class Win32Window final : public Window {
   void Select(Control& option);
   void UserClicked(Control& control);
   void WatchHost();
+  void CheckHost();
   void RememberFocus();
   void RestoreFocus();
   // For a window that holds the screen (the layout says so): its answers to the messages by

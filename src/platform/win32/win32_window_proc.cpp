@@ -16,9 +16,24 @@
 
 namespace kaleidra::win32 {
 
-// A preview lives inside a window of another process; when that window is gone, or never
-// existed, the preview closes so that the process ends.
+// A preview lives inside a window of another process, which tells it nothing: when that window
+// is gone, or never existed, the preview closes so that the process ends; when it changes size,
+// the preview takes the new size.
 void Win32Window::WatchHost() { SetTimer(hwnd_, kHostWatchTimer, kHostWatchMs, nullptr); }
+
+void Win32Window::CheckHost() {
+  HWND parent = GetAncestor(hwnd_, GA_PARENT);
+  if (!parent || parent == GetDesktopWindow() || !IsWindow(parent)) {
+    return forms_.Unload(layout_.name);
+  }
+  RECT host = {}, own = {};
+  GetClientRect(parent, &host);
+  GetWindowRect(hwnd_, &own);
+  const int width = host.right - host.left, height = host.bottom - host.top;
+  if (width == own.right - own.left && height == own.bottom - own.top) return;
+  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  events_.Resize();
+}
 
 void Win32Window::RememberFocus() {
   HWND focus = GetFocus();
@@ -270,9 +285,7 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kHostWatchTimer) {
-        HWND parent = GetAncestor(hwnd_, GA_PARENT);
-        if (!parent || parent == GetDesktopWindow() || !IsWindow(parent))
-          forms_.Unload(layout_.name);
+        CheckHost();
       } else if (Control* control = FindById(static_cast<int>(wParam))) {
         events_.Timer(control->layout->name);
       }

@@ -162,16 +162,23 @@ bool X11Connection::WatchDestruction(NativeWindow window) {
   return Exists(*id);
 }
 
-std::vector<std::uint32_t> X11Connection::TakeDestroyed() {
-  std::vector<std::uint32_t> destroyed;
-  if (!connection_) return destroyed;
+X11Connection::WatchedChanges X11Connection::TakeChanges() {
+  WatchedChanges changes;
+  if (!connection_) return changes;
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
-      destroyed.push_back(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+    const auto type = event->response_type & 0x7F;
+    if (type == XCB_DESTROY_NOTIFY) {
+      changes.destroyed.push_back(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
+    }
+    if (type == XCB_CONFIGURE_NOTIFY) {
+      const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+      std::erase_if(changes.resized,
+                    [configure](const Resized& r) { return r.window == configure->window; });
+      changes.resized.push_back({configure->window, configure->width, configure->height});
     }
     std::free(event);
   }
-  return destroyed;
+  return changes;
 }
 
 }  // namespace kaleidra

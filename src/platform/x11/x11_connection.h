@@ -37,10 +37,18 @@ class X11Connection {
   std::optional<PixelRect> Rect(NativeWindow window);
   // The whole X screen, whatever its monitors; nullopt without a connection.
   std::optional<PixelRect> RootRect() { return Rect(root_); }
-  // Asks to be told when the window is destroyed; false when it does not exist.
+  // Asks to be told when the window is destroyed or resized; false when it does not exist.
   bool WatchDestruction(NativeWindow window);
-  // The watched windows destroyed since the last call.
-  std::vector<std::uint32_t> TakeDestroyed();
+  struct Resized {
+    std::uint32_t window;
+    int width, height;
+  };
+  struct WatchedChanges {
+    std::vector<std::uint32_t> destroyed;
+    std::vector<Resized> resized;  // the last size of each, in the order they came
+  };
+  // What happened to the watched windows since the last call.
+  WatchedChanges TakeChanges();
 
  private:
   std::uint32_t Atom(const char* name);

@@ -1,11 +1,13 @@
 #pragma once
-// Small pieces every xcb user of the backend needs: replies that free themselves, and the screen
-// a connection was opened on.
+// Small pieces every xcb user of the backend needs: replies that free themselves, the screen a
+// connection was opened on, and atoms by name.
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace kaleidra {
 
@@ -23,6 +25,15 @@ inline xcb_screen_t* ScreenNumbered(xcb_connection_t* connection, int number) {
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int i = 0; i < number && it.rem; ++i) xcb_screen_next(&it);
   return it.rem ? it.data : nullptr;
+}
+
+// The atom of that name, made if the server has none yet; XCB_ATOM_NONE when the server fails.
+inline std::uint32_t InternAtom(xcb_connection_t* connection, std::string_view name) {
+  auto reply = OwnReply(xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+      nullptr));
+  return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
 }
 
 }  // namespace kaleidra

@@ -110,4 +110,16 @@ start_openbox() {
   wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 }
 
+# Clicks 色設定 in the settings dialog; the colour picker's title, in the user's language, goes
+# to $picker.
+open_colour_picker() {
+  click "設定" "色設定"
+  picker=
+  for _ in $(seq 1 40); do
+    picker=$(tool title '#32770') && return 0
+    sleep 0.25
+  done
+  fail "色設定 opened no colour picker"
+}
+
 screen_size() { xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2; exit }'; }

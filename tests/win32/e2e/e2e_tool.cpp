@@ -267,9 +267,9 @@ HWND WaitForChild(HWND host, HANDLE process) {
 }
 
 int Preview(const std::wstring& program) {
-  HWND frame = CreateWindowExW(0, L"STATIC", L"preview host", WS_POPUP | WS_VISIBLE, 100, 100, 300,
-                               250, nullptr, nullptr, nullptr, nullptr);
-  HWND host = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 30, 152, 112, frame,
+  HWND frame = CreateWindowExW(0, L"STATIC", L"preview host", WS_POPUP | WS_VISIBLE, 100, 100, 700,
+                               550, nullptr, nullptr, nullptr, nullptr);
+  HWND host = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 30, 640, 480, frame,
                               nullptr, nullptr, nullptr);
   std::wstring line =
       L"\"" + program + L"\" /p " + std::to_wstring(reinterpret_cast<UINT_PTR>(host));
@@ -300,6 +300,17 @@ int Preview(const std::wstring& program) {
     GetWindowThreadProcessId(preview, &owner);
     check(owner == process.dwProcessId, L"the preview belongs to the started process");
     check(!WaitFor(process.hProcess, 500), L"the preview run lives while its host does");
+    // The preview was 640 x 480 like its host: after the host shrinks it must take the new size.
+    SetWindowPos(host, nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(host, &hostRect);
+    bool followed = false;
+    for (int i = 0; i < 30 && !followed; ++i) {
+      WaitFor(process.hProcess, 100);
+      GetWindowRect(preview, &previewRect);
+      followed = EqualRect(&hostRect, &previewRect);
+    }
+    check(hostRect.right - hostRect.left == 320 && followed,
+          L"the preview follows its host from 640 x 480 to 320 x 240");
   }
   DestroyWindow(host);
   check(WaitFor(process.hProcess, 8000), L"the process ends when the host window is destroyed");

@@ -32,13 +32,7 @@ wait_store PASW_SET 1 || fail "checking ﾊﾟｽﾜｰﾄﾞによる保護 did
 pass "the check boxes store 1 and 0"
 
 # The system's colour picker, in the user's language; cancelling it stores the colour it held.
-click "設定" "色設定"
-picker=
-for _ in $(seq 1 40); do
-  picker=$(tool title '#32770') && break
-  sleep 0.25
-done
-[ -n "$picker" ] || fail "色設定 opened no colour picker"
+open_colour_picker
 shot "colour-picker-${LANG:-C}"
 xdotool key Escape
 wait_store SENTAKU_COLORN 16711680 || fail "cancelling the colour picker stored no colour"
