@@ -58,6 +58,17 @@ class WindowSystem {
   // the focus. A failure is not reported.
   virtual void StartProcess(const std::string& program,
                             const std::vector<std::string>& arguments) = 0;
+  // Exactly one saver runs: false when another saver process holds the run, and this one is to
+  // end quietly. A relaunch takes the run over from the saver it replaces once that one has
+  // gone. A backend whose desktop keeps one saver by other means answers true.
+  virtual bool ClaimSaverRun(bool relaunch) {
+    (void)relaunch;
+    return true;
+  }
+  // Right after StartProcess of a relaunch: keeps this saver's window where it is, above the
+  // rest and with the input, until the saver just started holds the screen (a bounded wait), so
+  // that the desktop never shows between the two. Nothing else of this process runs meanwhile.
+  virtual void HandOverScreen() {}
   // Handles queued events, input and painting, then returns. Any handler may run, including
   // one that unloads the window whose code called this.
   virtual void DoEvents() = 0;

@@ -140,6 +140,7 @@ void Form1::QueryUnload() {
   // single-copy guard while this window still exists.
   Settings(services_.store).Write(SettingKey::KIDOU, "1");
   services_.windows.StartProcess(run_.ProgramPath, {"/S", "/G"});
+  services_.windows.HandOverScreen();
 }
 
 void Form1::KeyPress(int /*character*/) { watch_.KeyRule(); }

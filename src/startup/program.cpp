@@ -56,7 +56,7 @@ void Program::Start() {
   if (AsciiUpper(switchText) != "/S") settings.Write(SettingKey::KIDOU, "0");
   const NativeWindow host = HostWindowOf(commandLine);
   PrepareRenderer(renderer_);
-  Dispatch(RunOfSwitch(switchText), host);
+  Dispatch(RunOfSwitch(switchText), host, IsRelaunch(commandLine));
 }
 
 // A PASW_SET other than 1 is no lock.
@@ -79,12 +79,12 @@ bool Program::AnotherCopyInFront(const std::string& foregroundClass) {
   return saverInFront || settingsInFront;
 }
 
-void Program::Dispatch(Run run, NativeWindow host) {
+void Program::Dispatch(Run run, NativeWindow host, bool relaunch) {
   switch (run) {
     case Run::Preview:
       return StartPreview(host);
     case Run::Saver:
-      return StartSaver();
+      return StartSaver(relaunch);
     case Run::Settings:
       return StartSettings();
     case Run::None:
@@ -120,7 +120,10 @@ void Program::StartPreview(NativeWindow host) {
   ShowPreview(services_.forms, services_.windows, run_);
 }
 
-void Program::StartSaver() {
+// Of two savers started at the same moment, which the guard's window search cannot tell apart,
+// the second ends here as quietly as the guard would end it.
+void Program::StartSaver(bool relaunch) {
+  if (!services_.windows.ClaimSaverRun(relaunch)) return;
   run_.SkipFirstInput = true;
   run_.ExitApproved = false;
   SetSaverRectangle(run_, services_.windows.Screen());

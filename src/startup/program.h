@@ -34,9 +34,9 @@ class Program {
  private:
   void ReadSettings();
   bool AnotherCopyInFront(const std::string& foregroundClass);
-  void Dispatch(Run run, NativeWindow host);
+  void Dispatch(Run run, NativeWindow host, bool relaunch);
   void StartPreview(NativeWindow host);
-  void StartSaver();
+  void StartSaver(bool relaunch);
   void StartSettings();
 
   Services services_;

@@ -4,6 +4,8 @@
 # settings folder the user may not write. Each time "登録" shows its message titled "エラー", the
 # program lives on and the store keeps everything it had; once the fault is mended, "登録" stores
 # the text that stayed in the box. A refused tick of "ﾊﾟｽﾜｰﾄﾞによる保護" shows the message too.
+# Then the store's lock held by another process: /s still covers the screen and /c still opens
+# within a couple of seconds, their writes refused and the store unchanged.
 # Usage: store-refused.sh KALEIDRA
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
@@ -97,4 +99,26 @@ for fault in size_limit directory read_only; do
   expect_ends "$KPID" 3 "$fault: 終了"
   rm -rf "$INI"
 done
+
+# Held by another process for longer than the test: a writer that waited for it would never show.
+touch "$INI.lock"
+give_to_user "$INI.lock"
+setsid flock "$INI.lock" sleep 300 &
+E2E_PIDS+=("$!")
+wait_until 3 bash -c "! flock -n '$INI.lock' true" || fail "the store's lock could not be taken"
+# A first start stores its colour: with the lock held that write is refused.
+"${as_user[@]}" "$KALEIDRA" /s >>"$E2E_TMP/kaleidra.log" 2>&1 &
+KPID=$!
+E2E_PIDS+=("$KPID")
+expect_window SCREEN 3 >/dev/null
+[ ! -e "$INI" ] || fail "a write went past the held lock: $(cat "$INI")"
+kill "$KPID"
+expect_ends "$KPID" 5 "the saver started under a held lock did not end"
+"${as_user[@]}" "$KALEIDRA" /c >>"$E2E_TMP/kaleidra.log" 2>&1 &
+KPID=$!
+E2E_PIDS+=("$KPID")
+form2=$(expect_window 設定 4)
+[ ! -e "$INI" ] || fail "a write went past the held lock: $(cat "$INI")"
+click_at "$form2" 340 188   # Command6 "終了"
+expect_ends "$KPID" 3 "終了 under a held lock"
 e2e_pass

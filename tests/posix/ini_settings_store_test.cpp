@@ -1,18 +1,22 @@
 #include "platform/posix/ini_settings_store.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace kaleidra {
 namespace {
@@ -101,6 +105,64 @@ TEST_F(IniStoreTest, AWriteThatCannotHappenSaysSoAndLeavesTheFileAsItWas) {
   IniSettingsStore onAFile(dir_ / "plain");
   EXPECT_FALSE(onAFile.Write("Kaleidra", "Startup", "MODE", "54"));
   EXPECT_EQ(ReadText(dir_ / "plain"), "mine");
+}
+
+// Another process holding the store's lock (flock locks belong to the open file, so a second
+// open here stands for it): a write waits a while, then is refused and changes nothing; a lock let
+// go during the wait lets the write through.
+TEST_F(IniStoreTest, AWriteWaitsForTheLockOnlySoLong) {
+  IniSettingsStore store(dir_);
+  ASSERT_TRUE(store.Write("Kaleidra", "Startup", "MODE", "51"));
+  const fs::path lockFile = dir_ / "Kaleidra" / "Kaleidra.ini.lock";
+  const int held = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_FALSE(store.Write("Kaleidra", "Startup", "MODE", "52"));
+  EXPECT_EQ(FileText(), "[Startup]\nMODE=51\n");
+  // A read needs no lock: the file is only ever replaced whole.
+  EXPECT_EQ(store.Read("Kaleidra", "Startup", "MODE", "ERROR"), "51");
+  std::thread letGo([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::close(held);
+  });
+  EXPECT_TRUE(store.Write("Kaleidra", "Startup", "MODE", "53"));
+  letGo.join();
+  EXPECT_EQ(FileText(), "[Startup]\nMODE=53\n");
+}
+
+// A file far larger than settings can be is neither read nor written back (which would lose
+// whatever it holds), and standard error says why, once.
+TEST_F(IniStoreTest, AFileLargerThanAMebibyteIsRefused) {
+  const fs::path file = dir_ / "Kaleidra" / "Kaleidra.ini";
+  const std::string settings = "[Startup]\nMODE=55\n";
+  const struct {
+    std::size_t size;
+    bool read;
+  } cases[] = {{1 << 20, true}, {(1 << 20) + 1, false}, {std::size_t{64} << 20, false}};
+  for (const auto& c : cases) {
+    fs::create_directories(file.parent_path());
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << settings << std::string(c.size - settings.size() - 1, ';') << '\n';
+    }
+    IniSettingsStore store(dir_);
+    ::testing::internal::CaptureStderr();
+    const std::string first = store.Read("Kaleidra", "Startup", "MODE", "ERROR");
+    const std::string second = store.Read("Kaleidra", "Startup", "MODE", "ERROR");
+    const bool wrote = store.Write("Kaleidra", "Startup", "KIDOU", "0");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, c.read ? "55" : "ERROR") << c.size;
+    EXPECT_EQ(second, first) << c.size;
+    EXPECT_EQ(wrote, c.read) << c.size;
+    if (c.read) {
+      EXPECT_EQ(said, "") << c.size;
+    } else {
+      EXPECT_EQ(fs::file_size(file), c.size) << "the refused file was changed";
+      EXPECT_NE(said.find("Kaleidra.ini is larger than"), std::string::npos) << said;
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
+    }
+    fs::remove(file);
+  }
 }
 
 struct ChildLimits {

@@ -140,6 +140,11 @@ TEST(LockedRun, ACloseFromOutsideStoresKidouAndStartsTheProgramFileAgain) {
   const std::vector<StartedProcess> relaunch = {
       {"/opt/my programs/カレイド/kaleidra", {"/S", "/G"}}};
   EXPECT_EQ(run.backend.windows.StartedProcesses(), relaunch);
+  // The old window stays up until the new saver holds the screen.
+  const int started = run.LogIndex("StartProcess /opt/my programs/カレイド/kaleidra");
+  const int handedOver = run.LogIndex("HandOverScreen");
+  EXPECT_LT(started, handedOver);
+  EXPECT_LT(handedOver, run.LogIndex("Form1.Unload"));
 }
 
 // No dialog may cover a lock, so a store that refuses every write shows nothing in a saver run,

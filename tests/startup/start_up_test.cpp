@@ -58,6 +58,26 @@ TEST(StartUp, TheGuardEndsAStartBesideACopyInFrontUnlessItIsARelaunch) {
   }
 }
 
+// Two savers started at once find no window of each other: the run held by the first ends the
+// second as the guard does, before any window or write; a relaunch, a preview and the settings
+// go on.
+TEST(StartUp, ASaverRunHeldByAnotherSaverEndsEveryStartOfASaverButARelaunch) {
+  const struct {
+    const char* commandLine;
+    bool ends;
+  } cases[] = {{"/s", true}, {"/S", true}, {"/S /G", false}, {"/c", false}};
+  for (const auto& c : cases) {
+    ProgramRun run(c.commandLine);
+    run.backend.windows.SetSaverRunHeldElsewhere(true);
+    run.Start();
+    EXPECT_EQ(run.Ended(), c.ends) << c.commandLine;
+    if (c.ends) {
+      const std::vector<StoreWrite> expected = {{"SENTAKU_COLORN", "16711680"}};
+      EXPECT_EQ(run.backend.store.Writes(), expected) << c.commandLine;
+    }
+  }
+}
+
 TEST(StartUp, AWindowOfAnotherClassWithTheTitleIsNoCopyInFront) {
   ProgramRun run("/s");
   run.backend.windows.AddForeignWindow("SomethingElse", "SCREEN", {0, 0, 10, 10});

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input_cases.h"
@@ -532,6 +533,30 @@ TEST(CommandLine, QuotedArgumentsReadBackUnchanged) {
       {L"say \"hi\"", L"\"say \\\"hi\\\"\""},
   };
   for (const Case& c : cases) EXPECT_EQ(QuoteArgument(c.argument), c.quoted) << c.argument;
+}
+
+// Of two savers of one session, each on a thread of its own as two processes are: the second is
+// refused the run while the first lives, a relaunch is let through to take it over later, and
+// the run is free again once the first has ended without letting go.
+TEST(SaverRun, OneSaverHoldsTheRunAtATime) {
+  const auto claimOnItsOwnThread = [](bool relaunch) {
+    bool claimed = false;
+    std::thread([&] { claimed = Win32WindowSystem().ClaimSaverRun(relaunch); }).join();
+    return claimed;
+  };
+  bool firstClaimed = false;
+  bool secondClaimed = true;
+  bool relaunchClaimed = false;
+  std::thread([&] {
+    Win32WindowSystem first;
+    firstClaimed = first.ClaimSaverRun(false);
+    secondClaimed = claimOnItsOwnThread(false);
+    relaunchClaimed = claimOnItsOwnThread(true);
+  }).join();
+  EXPECT_TRUE(firstClaimed);
+  EXPECT_FALSE(secondClaimed);
+  EXPECT_TRUE(relaunchClaimed);
+  EXPECT_TRUE(claimOnItsOwnThread(false)) << "the run stays taken after its saver ended";
 }
 
 }  // namespace

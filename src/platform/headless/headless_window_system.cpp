@@ -136,6 +136,13 @@ void HeadlessWindowSystem::StartProcess(const std::string& program,
   Log("StartProcess " + program);
 }
 
+bool HeadlessWindowSystem::ClaimSaverRun(bool relaunch) {
+  Log(relaunch ? "ClaimSaverRun relaunch" : "ClaimSaverRun");
+  return relaunch || !saverRunHeldElsewhere_;
+}
+
+void HeadlessWindowSystem::HandOverScreen() { Log("HandOverScreen"); }
+
 void HeadlessWindowSystem::DoEvents() {
   ++doEventsCalls_;
   Log("DoEvents");

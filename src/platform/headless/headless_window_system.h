@@ -64,6 +64,10 @@ class HeadlessWindowSystem final : public WindowSystem {
   // Logs `held`, runs the modal actions, then answers from the queue (AnswerColourDialog).
   Colour ChooseColour(Colour held) override;
   void StartProcess(const std::string& program, const std::vector<std::string>& arguments) override;
+  // Logged; refused, except to a relaunch, while the test says another saver holds the run.
+  bool ClaimSaverRun(bool relaunch) override;
+  // Logged.
+  void HandOverScreen() override;
   // Runs the actions queued with QueueDuringDoEvents before this call, in order; actions they
   // queue wait for the next call. Timers do not run here: time moves only by AdvanceTime.
   void DoEvents() override;
@@ -72,6 +76,7 @@ class HeadlessWindowSystem final : public WindowSystem {
   void SetCommandLine(std::string text) { commandLine_ = std::move(text); }
   void SetModulePath(std::string path) { modulePath_ = std::move(path); }
   void SetForegroundWindowClass(std::string className) { foregroundClass_ = std::move(className); }
+  void SetSaverRunHeldElsewhere(bool held) { saverRunHeldElsewhere_ = held; }
   // Default: 1024 x 768 pixels at 15 twips per pixel.
   // A screen given without its monitors' rectangle has the primary monitor alone.
   void SetScreen(const ScreenMetrics& screen);
@@ -140,6 +145,7 @@ class HeadlessWindowSystem final : public WindowSystem {
   std::string commandLine_;
   std::string modulePath_ = "/opt/kaleidra/kaleidra";
   std::string foregroundClass_;
+  bool saverRunHeldElsewhere_ = false;
   ScreenMetrics screen_ = {1024 * 15, 768 * 15, 15, 15, 0, 0, {0, 0, 1024, 768}};
   NativeWindow nextHandle_ = 0x1000;
   std::map<NativeWindow, ForeignWindow> foreign_;

@@ -8,9 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/posix/ini_text.h"
 
@@ -38,15 +43,21 @@ class FileDescriptor {
   int fd_;
 };
 
+// Settings fill a few hundred bytes; a file far larger is a mistake (a log or an image saved
+// under the name) that must neither be loaded whole nor be written back.
+constexpr std::size_t kLargestSettingsFile = 1 << 20;
+
 // The whole file, or nothing when it cannot be read to its end: a part of it must never be
 // taken for all of it and written back. Only a regular file holds settings; a pipe put in its
 // place must not hang the program.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, bool& tooLarge) {
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
   if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return std::nullopt;
   }
+  tooLarge = static_cast<std::uintmax_t>(status.st_size) > kLargestSettingsFile;
+  if (tooLarge) return std::nullopt;
   std::string text;
   char buffer[4096];
   for (;;) {
@@ -55,6 +66,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     if (n < 0) return std::nullopt;
     if (n == 0) return text;
     text.append(buffer, static_cast<std::size_t>(n));
+    // Grown since fstat, by a writer that is no settings writer of ours.
+    tooLarge = text.size() > kLargestSettingsFile;
+    if (tooLarge) return std::nullopt;
   }
 }
 
@@ -137,8 +151,34 @@ std::filesystem::path ResolveLink(const std::filesystem::path& file) {
   return error ? file : target;
 }
 
-void LockExclusive(int fd) {
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+// What changes when a write finishes: each one renames a new file into place.
+std::pair<ino_t, std::int64_t> WriteStamp(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) return {0, 0};
+  return {status.st_ino,
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// Waits for the lock about a second past the last write another process finished: writers taking
+// turns wait no longer than their writes take, while a holder that writes nothing (stopped in a
+// debugger, stuck on a network file system) makes the write count as refused, as on a full disk,
+// so that no saver waits for it before it covers the screen.
+constexpr auto kLockPatience = std::chrono::seconds(1);
+constexpr auto kLockRetry = std::chrono::milliseconds(2);
+
+bool LockExclusive(int fd, const std::filesystem::path& file) {
+  auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+  auto stamp = WriteStamp(file);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (const auto seen = WriteStamp(file); seen != stamp) {
+      stamp = seen;
+      deadline = now + kLockPatience;
+    }
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(kLockRetry);
   }
 }
 
@@ -173,7 +213,7 @@ std::string IniSettingsStore::Read(std::string_view application, std::string_vie
   if (file.empty() || !IsStorableSectionName(section) || !IsStorableKeyName(key)) {
     return std::string(fallback);
   }
-  std::optional<std::string> text = ReadWholeFile(file);
+  std::optional<std::string> text = ReadFile(file);
   if (!text) return std::string(fallback);
   return FindIniValue(*text, section, key).value_or(std::string(fallback));
 }
@@ -187,9 +227,9 @@ bool IniSettingsStore::Write(std::string_view application, std::string_view sect
   std::string lockName = file.string() + ".lock";
   FileDescriptor lock(::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
   if (lock.get() < 0) return false;
-  LockExclusive(lock.get());
+  if (!LockExclusive(lock.get(), file)) return false;
 
-  std::optional<std::string> current = ReadWholeFile(file);
+  std::optional<std::string> current = ReadFile(file);
   std::error_code error;
   // Unreadable, or not known to be absent: never overwrite it blind.
   if (!current && (std::filesystem::exists(file, error) || error)) return false;
@@ -197,6 +237,18 @@ bool IniSettingsStore::Write(std::string_view application, std::string_view sect
   if (changed == current) return true;
   const FileSizeSignalIgnored sizeLimitIsAnError;
   return ReplaceFileAtomically(ResolveLink(file), changed);
+}
+
+std::optional<std::string> IniSettingsStore::ReadFile(const std::filesystem::path& file) {
+  bool tooLarge = false;
+  std::optional<std::string> text = ReadWholeFile(file, tooLarge);
+  if (tooLarge && !reportedTooLarge_) {
+    // Once per process: every setting read would say it again.
+    std::fprintf(stderr, "kaleidra: %s is larger than %zu bytes; its settings are not used\n",
+                 file.c_str(), kLargestSettingsFile);
+    reportedTooLarge_ = true;
+  }
+  return text;
 }
 
 }  // namespace kaleidra

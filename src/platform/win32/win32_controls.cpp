@@ -15,6 +15,8 @@
 namespace kaleidra::win32 {
 namespace {
 
+constexpr double kStandardTwipsPerPixel = 15;
+
 // The toolkit's default font when a layout names none: the Japanese UI font of its time.
 constexpr Font kDefaultFont = {"ＭＳ Ｐゴシック", 9, kShiftJisCharset};
 
@@ -149,14 +151,33 @@ TwipsRect Win32Window::ContainerOrigin(std::string_view container) const {
 void Win32Window::PlaceControl(const Control& control) {
   if (!control.hwnd) return;
   const TwipsRect origin = ContainerOrigin(control.layout->container);
+  const SIZE shown = ShownSize(control);
   MoveWindow(control.hwnd, TwipsToPixels(origin.left + control.rect.left, twipsX_),
-             TwipsToPixels(origin.top + control.rect.top, twipsY_),
-             TwipsToPixels(control.rect.width, twipsX_),
-             TwipsToPixels(control.rect.height, twipsY_), TRUE);
+             TwipsToPixels(origin.top + control.rect.top, twipsY_), shown.cx, shown.cy, TRUE);
   if (control.surface) {
-    control.surface->Resize(TwipsToPixels(control.rect.width, twipsX_),
-                            TwipsToPixels(control.rect.height, twipsY_));
+    const SIZE size = SurfaceSize(control);
+    control.surface->Resize(size.cx, size.cy);
   }
+}
+
+// A picture painted at 15 twips a pixel is shown stretched over the control, as Windows shows a
+// program that is not DPI-aware on a high-DPI desktop; any other has the screen's pixels.
+SIZE Win32Window::SurfaceSize(const Control& control) const {
+  const bool standard = control.layout->paintsAtStandardDpi;
+  return {TwipsToPixels(control.rect.width, standard ? kStandardTwipsPerPixel : twipsX_),
+          TwipsToPixels(control.rect.height, standard ? kStandardTwipsPerPixel : twipsY_)};
+}
+
+// Such a picture's pixels scaled by the desktop's factor, as the system scales the window of a
+// program that is not DPI-aware: at a whole factor each pixel becomes a whole square.
+SIZE Win32Window::ShownSize(const Control& control) const {
+  if (!control.layout->paintsAtStandardDpi) {
+    return {TwipsToPixels(control.rect.width, twipsX_),
+            TwipsToPixels(control.rect.height, twipsY_)};
+  }
+  const SIZE standard = SurfaceSize(control);
+  return {TwipsToPixels(standard.cx * kStandardTwipsPerPixel, twipsX_),
+          TwipsToPixels(standard.cy * kStandardTwipsPerPixel, twipsY_)};
 }
 
 }  // namespace kaleidra::win32

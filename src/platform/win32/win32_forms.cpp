@@ -37,6 +37,7 @@ void Win32Forms::Close(Win32Window& window, bool destroyWindow) {
   window.Events().QueryUnload();
   window.Events().Unload();
   if (destroyWindow) window.Destroy();
+  if (window.HoldsScreen()) UnloadAllBut(window);
   const auto it = std::find_if(loaded_.begin(), loaded_.end(),
                                [&window](const auto& w) { return w.get() == &window; });
   if (it != loaded_.end()) {
@@ -44,6 +45,31 @@ void Win32Forms::Close(Win32Window& window, bool destroyWindow) {
     loaded_.erase(it);
   }
   QuitWhenEmpty();
+}
+
+// Of no use once the screen they stood above is gone (the unlock dialog, its message box as an
+// owned window): they must not stay over the desktop.
+void Win32Forms::UnloadAllBut(const Win32Window& kept) {
+  std::vector<std::string> others;
+  for (const auto& w : loaded_) {
+    if (w.get() != &kept && w->Alive()) others.emplace_back(w->Name());
+  }
+  for (const std::string& name : others) Unload(name);
+}
+
+// A held screen goes first, handing over to its relaunch, and takes the windows above it along:
+// the unlock dialog, told first, must not leave the desktop open before the saver has handed over.
+void Win32Forms::EndOfLogOn(Win32Window& window) {
+  for (const auto& w : loaded_) {
+    if (w->HoldsScreen() && w->Alive()) return Close(*w, true);
+  }
+  if (window.Alive()) Close(window, true);
+}
+
+void Win32Forms::RetakeInputSoon() {
+  for (const auto& w : loaded_) {
+    if (w->HoldsScreen() && w->Alive()) w->RetakeInputSoon();
+  }
 }
 
 void Win32Forms::StartupReturned() {

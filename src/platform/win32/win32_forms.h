@@ -19,6 +19,10 @@ class Win32Forms final : public Forms {
 
   // The window was destroyed from outside (its parent went): QueryUnload and Unload once.
   void Destroyed(Win32Window& window);
+  // One of our windows became active: a locked saver takes the input back in a moment, for X.
+  void RetakeInputSoon();
+  // The log-on ends: the window is told, and closes as a close from outside would close it.
+  void EndOfLogOn(Win32Window& window);
   // From now on the process ends as soon as no window is loaded.
   void StartupReturned();
   bool Empty() const { return loaded_.empty(); }
@@ -27,6 +31,7 @@ class Win32Forms final : public Forms {
 
  private:
   void Close(Win32Window& window, bool destroyWindow);
+  void UnloadAllBut(const Win32Window& kept);
   void QuitWhenEmpty();
 
   std::vector<std::unique_ptr<Win32Window>> loaded_;

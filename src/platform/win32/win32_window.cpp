@@ -134,15 +134,21 @@ void Win32Window::Show() {
     WatchHost();
     return;
   }
+  if (layout_.holdsScreen) {
+    // Shown without the input, which a message of its own takes once the set-up is over: Wine
+    // gives that message's time to the X server with the focus, and a window hidden while it
+    // holds the X focus hands it back to the window manager, which gives it to another program.
+    // It keeps its place: maximised, a window covers one monitor only.
+    ShowWindow(hwnd_, SW_SHOWNA);
+    PostMessageW(hwnd_, kTakeInputMessage, 0, 0);
+    return;
+  }
   if (IsWindowVisible(hwnd_)) {
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   } else {
-    // Maximised, a window covers one monitor only; one that holds the screen keeps its place.
-    ShowWindow(hwnd_, layout_.maximised && !layout_.holdsScreen ? SW_SHOWMAXIMIZED : SW_SHOW);
+    ShowWindow(hwnd_, layout_.maximised ? SW_SHOWMAXIMIZED : SW_SHOW);
   }
   SetForegroundWindow(hwnd_);
-  // Taken from a message of its own, whose time Wine gives the X server with the focus.
-  if (layout_.holdsScreen) PostMessageW(hwnd_, kTakeInputMessage, 0, 0);
 }
 
 void Win32Window::Hide() {
@@ -191,6 +197,12 @@ void Win32Window::SetLocked(bool locked) {
   if (locked_) SetTimer(hwnd_, kScreenWatchTimer, kScreenWatchMs, nullptr);
 }
 
+void Win32Window::RetakeInputSoon() {
+  if (!locked_ || !hwnd_) return;
+  retakesLeft_ = kRetakes;
+  SetTimer(hwnd_, kRetakeInputTimer, kRetakeInputMs, nullptr);
+}
+
 TwipsRect Win32Window::ControlGeometry(std::string_view name) const {
   const Control* control = Find(name);
   return control ? control->rect : TwipsRect{};
@@ -237,6 +249,9 @@ void Win32Window::SetFocus(std::string_view name) {
   Control* control = Find(name);
   if (!control || !control->hwnd) return;
   lastFocus_ = control->hwnd;
+  // A saver not yet in front gets the focus when it takes the input: Wine would hand it the X
+  // focus now, and the hide of the set-up would hand that to another program.
+  if (layout_.holdsScreen && GetForegroundWindow() != hwnd_) return;
   ::SetFocus(control->hwnd);
 }
 
@@ -300,9 +315,9 @@ DrawingSurface& Win32Window::Surface(std::string_view name) {
   Control* control = Find(name);
   if (!control || control->layout->kind != ControlKind::PictureBox) return noSurface_;
   if (!control->surface) {
+    const SIZE size = SurfaceSize(*control);
     control->surface = std::make_unique<GdiSurface>(
-        TwipsToPixels(control->rect.width, twipsX_), TwipsToPixels(control->rect.height, twipsY_),
-        control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
+        size.cx, size.cy, control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     HWND target = control->hwnd;
     control->surface->OnPresent([target] { InvalidateRect(target, nullptr, FALSE); });
   }

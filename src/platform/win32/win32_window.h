@@ -33,6 +33,8 @@ class Win32Window final : public Window {
   void SetGeometry(const TwipsRect& rect) override;
   void SetMousePointer(MousePointer pointer) override;
   void SetLocked(bool locked) override;
+  // A locked saver takes the input back a few times in the next moment (kRetakeInputMs).
+  void RetakeInputSoon();
 
   TwipsRect ControlGeometry(std::string_view control) const override;
   void SetControlGeometry(std::string_view control, const TwipsRect& rect) override;
@@ -50,6 +52,7 @@ class Win32Window final : public Window {
   HWND Hwnd() const { return hwnd_; }
   WindowEvents& Events() { return events_; }
   bool KeyPreview() const { return layout_.keyPreview; }
+  bool HoldsScreen() const { return layout_.holdsScreen; }
   // The name of the control that hwnd is, or "" for the window itself and anything else.
   std::string_view ControlNameOf(HWND hwnd) const;
   // False once the window has been unloaded or destroyed.
@@ -76,6 +79,8 @@ class Win32Window final : public Window {
   HFONT FontFor(const Font& font);
   TwipsRect ContainerOrigin(std::string_view container) const;
   void PlaceControl(const Control& control);
+  SIZE SurfaceSize(const Control& control) const;
+  SIZE ShownSize(const Control& control) const;
   Control* Find(std::string_view name);
   const Control* Find(std::string_view name) const;
   Control* FindById(int id);
@@ -110,6 +115,7 @@ class Win32Window final : public Window {
   HWND lastFocus_ = nullptr;
   MousePointer pointer_ = MousePointer::Default;
   bool locked_ = false;
+  int retakesLeft_ = 0;
   bool placed_ = false;  // held_ is where the program put the window
   RECT held_ = {};
   bool closing_ = false;

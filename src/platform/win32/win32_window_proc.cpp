@@ -4,9 +4,14 @@
 // windowsx.h needs the types of windows.h.
 #include <windowsx.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster/stretch.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_window.h"
+#include "platform/win32/win32_window_system.h"
 #include "platform/win32/window_classes.h"
 
 namespace kaleidra::win32 {
@@ -49,9 +54,31 @@ void Win32Window::RestoreFocus() {
 
 namespace {
 
+// The program's own pick of pixels, never a blend, as on every backend and in kaleidra-render:
+// Wine's StretchBlt picks other rows at a factor of 1.5. Whole factors double pixels exactly.
+void ShowStretched(HDC dc, const GdiSurface& surface, int width, int height) {
+  const std::vector<std::uint32_t> shown =
+      StretchNearest(surface.Pixels(), surface.Width(), surface.Height(), width, height);
+  if (shown.empty()) return;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as the pixels are
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                    static_cast<UINT>(height), shown.data(), &info, DIB_RGB_COLORS);
+}
+
 bool OfThisProcess(HWND hwnd) {
   DWORD process = 0;
   return hwnd && GetWindowThreadProcessId(hwnd, &process) && process == GetCurrentProcessId();
+}
+
+bool IsSaverForm(HWND hwnd) {
+  wchar_t name[32] = {};
+  return GetClassNameW(hwnd, name, 32) > 0 && lstrcmpW(name, kFormClass) == 0;
 }
 
 bool IsTopmost(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST; }
@@ -94,8 +121,11 @@ void TakeForeground(HWND window) {
   HWND front = GetForegroundWindow();
   const DWORD theirs = front ? GetWindowThreadProcessId(front, nullptr) : 0;
   // Sharing the input state with the thread in front lifts the rule that only the foreground
-  // program may hand the foreground on.
-  const bool attached = theirs && theirs != ours && AttachThreadInput(ours, theirs, TRUE);
+  // program may hand the foreground on. Not with the saver this one replaces, which started it
+  // and so lets it take the front: that saver handles no input while it hands over, and input
+  // shared with it would wait for it.
+  const bool attached =
+      theirs && theirs != ours && !IsSaverForm(front) && AttachThreadInput(ours, theirs, TRUE);
   SetForegroundWindow(window);
   SetActiveWindow(window);
   if (attached) AttachThreadInput(ours, theirs, FALSE);
@@ -103,10 +133,13 @@ void TakeForeground(HWND window) {
 
 // Wine hands the X input focus to a window (and raises it) only when the focus moves to it, so
 // move it away and back: another X client may hold the X focus while Windows says we do.
+// The move goes through the window itself where the focus is on a control of it, not through
+// no window at all: without a focus for a moment, the X server hands the keyboard to whatever
+// the window manager picks.
 void TakeKeyboard(HWND window) {
   HWND focus = GetFocus();
   if (!focus || GetAncestor(focus, GA_ROOT) != window) focus = window;
-  SetFocus(nullptr);
+  SetFocus(focus != window ? window : nullptr);
   SetFocus(focus);
 }
 
@@ -124,8 +157,13 @@ void Win32Window::TakeInput() {
   if (!top) top = hwnd_;
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kStayTopmost);
   if (top != hwnd_) SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, kStayTopmost);
+  // The keyboard first: X then moves it straight from the saver this one replaces to this one.
+  TakeKeyboard(top);
   TakeForeground(top);
   TakeKeyboard(top);
+  // Said once this thread has waited for messages again, which sends Wine's requests to the X
+  // server: the saver this one replaces must not go before the X focus has come here.
+  PostMessageW(hwnd_, kScreenHeldMessage, 0, 0);
 }
 
 // Other programs and the system may still ask, but a window that holds the screen stays
@@ -170,11 +208,19 @@ bool Win32Window::HoldScreen(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
       if (!wParam && locked_) PostMessageW(hwnd_, kTakeInputMessage, 0, 0);
       return false;
     case WM_TIMER:
+      if (wParam == kRetakeInputTimer) {
+        if (--retakesLeft_ <= 0) KillTimer(hwnd_, kRetakeInputTimer);
+        if (locked_) TakeInput();
+        return true;
+      }
       if (wParam != kScreenWatchTimer) return false;
       if (locked_ && InputTakenByAnother()) TakeInput();
       return true;
     case kTakeInputMessage:
       TakeInput();
+      return true;
+    case kScreenHeldMessage:
+      AnnounceScreenHeld();
       return true;
     default:
       return false;
@@ -199,6 +245,7 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       RestoreFocus();
+      forms_.RetakeInputSoon();
       if (Alive()) events_.Activate();
       return 0;
     case WM_CLOSE:
@@ -208,7 +255,7 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ENDSESSION:
       // The end of the log-on closes the window as a close from outside does.
-      if (wParam) forms_.Unload(layout_.name);
+      if (wParam) forms_.EndOfLogOn(*this);
       return 0;
     case WM_DISPLAYCHANGE:
       if (Alive()) events_.ScreenChanged();
@@ -302,6 +349,12 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
 void Win32Window::PaintPicture(const Control& control, HDC dc) {
   RECT client;
   GetClientRect(control.hwnd, &client);
+  // A picture painted at 15 twips a pixel covers the whole box once stretched.
+  if (const GdiSurface* surface = control.surface.get();
+      surface && control.layout->paintsAtStandardDpi &&
+      (surface->Width() != client.right || surface->Height() != client.bottom)) {
+    return ShowStretched(dc, *surface, client.right, client.bottom);
+  }
   if (control.surface) {
     // Each pixel reaches the screen once: the back colour goes only where the picture does not.
     const int width = control.surface->Width();

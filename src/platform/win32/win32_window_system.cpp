@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <array>
+#include <string>
 
 #include "platform/win32/message_loop.h"
 #include "platform/win32/twips.h"
@@ -14,6 +15,40 @@ namespace kaleidra::win32 {
 namespace {
 
 HWND AsHwnd(NativeWindow window) { return reinterpret_cast<HWND>(window); }
+
+constexpr wchar_t kSaverRunName[] = L"Local\\Kaleidra.Saver";
+// A relaunch waits this long for the saver it replaces to go; then it runs on without the mutex
+// rather than leave no saver at all.
+constexpr ULONGLONG kClaimPatienceMs = 30000;
+constexpr UINT kClaimRetryMs = 20;
+constexpr ULONGLONG kHandOverPatienceMs = 15000;
+constexpr DWORD kHandOverPollMs = 20;
+
+bool Taken(HANDLE mutex) {
+  const DWORD answer = WaitForSingleObject(mutex, 0);
+  // Abandoned: the saver that held it ended without letting go, which is how a saver ends.
+  return answer == WAIT_OBJECT_0 || answer == WAIT_ABANDONED;
+}
+
+// The claim a relaunch has yet to take: one per process, as the saver run is.
+struct PendingClaim {
+  HANDLE mutex = nullptr;
+  ULONGLONG giveUpAt = 0;
+};
+PendingClaim pendingClaim;
+
+// A thread timer: it runs on the user-interface thread, which then owns the mutex.
+void CALLBACK RetryClaim(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (Taken(pendingClaim.mutex) || GetTickCount64() >= pendingClaim.giveUpAt) {
+    KillTimer(nullptr, timer);
+  }
+}
+
+// The event by which the saver of that process says it holds the screen: named by its process,
+// so that no word of an earlier saver can pass for it.
+std::wstring ScreenHeldName(DWORD process) {
+  return L"Local\\Kaleidra.ScreenHeld." + std::to_wstring(process);
+}
 
 // Windows a message box or the colour picker belongs to: the active one of ours, if any.
 HWND OwnerWindow() { return GetActiveWindow(); }
@@ -50,6 +85,12 @@ std::wstring QuoteArgument(std::wstring_view argument) {
   quoted.append(backslashes * 2, L'\\');
   quoted += L'"';
   return quoted;
+}
+
+Win32WindowSystem::~Win32WindowSystem() {
+  if (lastStarted_) CloseHandle(lastStarted_);
+  // Closing the handle lets go of nothing: the mutex is free when the thread that took it ends.
+  if (saverRun_) CloseHandle(saverRun_);
 }
 
 std::string Win32WindowSystem::CommandLine() { return Narrow(ArgumentsOf(GetCommandLineW())); }
@@ -146,8 +187,45 @@ void Win32WindowSystem::StartProcess(const std::string& program,
   if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                      nullptr, &startup, &process)) {
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    if (lastStarted_) CloseHandle(lastStarted_);
+    lastStarted_ = process.hProcess;
   }
+}
+
+bool Win32WindowSystem::ClaimSaverRun(bool relaunch) {
+  if (!saverRun_) saverRun_ = CreateMutexW(nullptr, FALSE, kSaverRunName);
+  // Without the object (a broken session) a saver must still be able to lock.
+  if (!saverRun_ || Taken(saverRun_)) return true;
+  if (!relaunch) return false;
+  // The saver this one replaces lets go when it has gone, after this one holds the screen.
+  pendingClaim = {saverRun_, GetTickCount64() + kClaimPatienceMs};
+  SetTimer(nullptr, 0, kClaimRetryMs, &RetryClaim);
+  return true;
+}
+
+void Win32WindowSystem::HandOverScreen() {
+  // No process started: nothing will take over.
+  if (!lastStarted_) return;
+  HANDLE held =
+      CreateEventW(nullptr, TRUE, FALSE, ScreenHeldName(GetProcessId(lastStarted_)).c_str());
+  if (!held) return;
+  const HANDLE either[] = {held, lastStarted_};
+  const ULONGLONG giveUpAt = GetTickCount64() + kHandOverPatienceMs;
+  while (GetTickCount64() < giveUpAt) {
+    // Either said, or the new saver ended without taking over.
+    const DWORD woke = MsgWaitForMultipleObjects(2, either, FALSE, kHandOverPollMs, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 1) break;
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  CloseHandle(held);
+}
+
+void AnnounceScreenHeld() {
+  // Kept open for the process's life, so that the word outlasts a predecessor that asks late.
+  static const HANDLE held =
+      CreateEventW(nullptr, TRUE, FALSE, ScreenHeldName(GetCurrentProcessId()).c_str());
+  if (held) SetEvent(held);
 }
 
 void Win32WindowSystem::DoEvents() { win32::DoEvents(); }

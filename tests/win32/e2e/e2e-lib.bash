@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end scripts. scripts/test-windows sets WINE, SCR (Kaleidra.scr), TOOL
 # (e2e_tool.exe), RENDER (the Linux kaleidra-render), ARTIFACTS, and the Wine environment.
-set -uo pipefail
+set -euo pipefail
 
 e2e_name=$(basename "$0" .sh)
 e2e_pids=()
@@ -30,21 +30,40 @@ tool() { timeout 30 "$WINE" "$TOOL" "$@" 2>/dev/null | tr -d '\r'; }
 
 store_reset() { timeout 30 "$WINE" reg delete 'HKCU\Software\Kaleidra' /f >/dev/null 2>&1 || true; }
 store_set() { timeout 30 "$WINE" reg add "$STORE" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; }
+# The value, or nothing when it is missing.
 store_get() {
-  timeout 30 "$WINE" reg query "$STORE" /v "$1" 2>/dev/null | tr -d '\r' |
+  { timeout 30 "$WINE" reg query "$STORE" /v "$1" 2>/dev/null || true; } | tr -d '\r' |
     awk -v key="$1" '$1 == key && $2 == "REG_SZ" { print $3 }'
 }
 
-# Polls until KEY holds a value matching the pattern (a shell glob).
-wait_store() {
-  local key=$1 pattern=$2 seconds=${3:-10} value
-  for _ in $(seq 1 $((seconds * 4))); do
-    value=$(store_get "$key")
-    # shellcheck disable=SC2053
-    [[ $value == $pattern ]] && return 0
-    sleep 0.25
+# Milliseconds of wall-clock time; every wait below is measured in it, since each of its tries may
+# start Wine, which takes a good part of a second.
+now_ms() {
+  local micro=${EPOCHREALTIME/[.,]/}
+  echo $((micro / 1000))
+}
+
+# wait_until SECONDS COMMAND...: true once the command succeeds, false once SECONDS (a fraction
+# allowed) have passed.
+wait_until() {
+  local deadline
+  deadline=$(($(now_ms) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -ge "$deadline" ] && return 1
+    sleep 0.1
   done
-  echo "  $key is '$value', expected $pattern"
+}
+
+store_holds() {
+  # shellcheck disable=SC2053
+  [[ $(store_get "$1") == $2 ]]
+}
+
+# Until KEY holds a value matching the pattern (a shell glob).
+wait_store() {
+  wait_until "${3:-10}" store_holds "$1" "$2" && return 0
+  echo "  $1 is '$(store_get "$1")', expected $2"
   return 1
 }
 
@@ -55,41 +74,23 @@ start_scr() {
   e2e_pids+=("$started")
 }
 
-wait_window() {
-  local title=$1 seconds=${2:-20}
-  for _ in $(seq 1 $((seconds * 4))); do
-    tool info "$title" >/dev/null && return 0
-    sleep 0.25
-  done
-  return 1
-}
-
-wait_no_window() {
-  local title=$1 seconds=${2:-10}
-  for _ in $(seq 1 $((seconds * 4))); do
-    tool info "$title" >/dev/null || return 0
-    sleep 0.25
-  done
-  return 1
-}
-
-wait_exit() {
-  local pid=$1 seconds=${2:-10}
-  for _ in $(seq 1 $((seconds * 10))); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
+has_window() { tool info "$1" >/dev/null; }
+has_no_window() { ! has_window "$1"; }
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! running "$1"; }
+wait_window() { wait_until "${2:-20}" has_window "$1"; }
+wait_no_window() { wait_until "${2:-10}" has_no_window "$1"; }
+wait_exit() { wait_until "${2:-10}" not_running "$1"; }
 
 # Clicks a control of our window TITLE, found by its caption or by #Class, as a user does.
 # The first input of a run is swallowed, and the pointer resting over the new window may have
 # been that input already: press keys until the unlock dialog is up.
 bring_up_unlock_dialog() {
+  local _
   for _ in 1 2 3; do
-    tool info Kaleidra >/dev/null && break
+    has_window Kaleidra && break
     xdotool key a
-    sleep 0.7
+    wait_window Kaleidra 0.7 && break
   done
   wait_window Kaleidra 10 || fail "a key brought up no unlock dialog"
 }
@@ -100,6 +101,13 @@ click() {
   # shellcheck disable=SC2086
   xdotool mousemove $at click 1
   sleep 0.3
+}
+
+# A window manager, running before anything else: a window mapped while it starts may never show.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  e2e_pids+=($!)
+  wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 }
 
 # Clicks 色設定 in the settings dialog; the colour picker's title, in the user's language, goes

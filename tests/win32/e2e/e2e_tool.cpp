@@ -6,7 +6,8 @@
 //   e2e_tool close TITLE [SECONDS]      posts WM_CLOSE to every window TITLE of ours, then prints
 //                                       every KIDOU value it sees for SECONDS
 //   e2e_tool preview PROGRAM            hosts PROGRAM /p, checks the window tree and the end
-//   e2e_tool screen                     the virtual screen and every monitor, as Windows sees them
+//   e2e_tool screen                     the virtual screen, the primary monitor's size, the
+//                                       desktop's dpi and every monitor, as Windows sees them
 //   e2e_tool endsession SECONDS         ends the log-on for every window of ours
 //                                       (WM_QUERYENDSESSION, WM_ENDSESSION), then as close
 //   e2e_tool attack TITLE               asks our window TITLE to minimise, maximise, move, size,
@@ -144,6 +145,9 @@ int Screen() {
   Print(L"virtual " + RectText(all));
   Print(L"primary " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" " +
         std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
+  HDC screen = GetDC(nullptr);
+  Print(L"dpi " + std::to_wstring(GetDeviceCaps(screen, LOGPIXELSX)));
+  ReleaseDC(nullptr, screen);
   EnumDisplayMonitors(
       nullptr, nullptr,
       [](HMONITOR monitor, HDC, RECT*, LPARAM) {

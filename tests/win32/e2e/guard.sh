@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The single-copy guard: beside another saver's SCREEN in front, /s ends at once; /s /G runs.
-# Another program's window titled 設定 stops nothing.
+# Another program's window titled 設定 stops nothing. Two locked /s started at the same moment,
+# before either has a window: exactly one runs, and its password ends it.
 # shellcheck source=e2e-lib.bash
 source "$(dirname "$0")/e2e-lib.bash"
 
@@ -35,3 +36,21 @@ pass "/s /G runs beside another saver"
 tool close SCREEN >/dev/null
 wait_exit "$first" 10 || fail "the first saver did not close"
 wait_exit "$relaunch" 10 || fail "the second saver did not close"
+pass "closing SCREEN closes both"
+
+store_set PASW_SET 1
+store_set PASW pw
+start_scr /s
+one=$started
+start_scr /s
+other=$started
+either_ended() { not_running "$one" || not_running "$other"; }
+wait_until 20 either_ended || fail "two /s started together both run"
+running "$one" || running "$other" || fail "neither of two /s started together runs"
+wait_window SCREEN 20 || fail "no window SCREEN of the two /s"
+pass "of two /s started together exactly one runs"
+bring_up_unlock_dialog
+xdotool type --delay 30 pw
+xdotool key Return
+wait_no_window SCREEN 20 || fail "the password did not end the saver left of the two"
+pass "its password ends it"

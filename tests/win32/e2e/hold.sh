@@ -50,23 +50,20 @@ read -r _ vleft vtop vright vbottom < <(grep '^virtual ' "$work/screen")
 [ "$vleft" = "-$half" ] || fail "the primary monitor is not the right one: $(cat "$work/screen")"
 pass "Wine sees two monitors, the virtual screen $vleft $vtop $vright $vbottom"
 
-openbox --sm-disable >/dev/null 2>&1 &
-e2e_pids+=($!)
+start_openbox
 : >"$work/typed"
 xterm -geometry 30x8+20+100 -e sh -c "stty -icanon -echo min 1; cat >> '$work/typed'" 2>/dev/null &
 e2e_pids+=($!)
-sleep 2
+terminal_up() { terminal=$(xdotool search --onlyvisible --class xterm 2>/dev/null | head -1) && [ -n "$terminal" ]; }
+wait_until 10 terminal_up || fail "no terminal"
+xdotool windowactivate "$terminal" 2>/dev/null || true
+typed_ok() { grep -q ok "$work/typed"; }
+xdotool type --delay 40 ok
+wait_until 5 typed_ok || fail "the terminal records nothing typed into it"
 
 store_reset
 store_set PASW_SET 1
 store_set PASW "$password"
-start_scr /s
-saver=$started
-wait_window SCREEN 20 || fail "no window SCREEN"
-for _ in $(seq 1 20); do
-  tool info SCREEN | grep -qx "topmost 1" && break
-  sleep 0.25
-done
 
 ours() { [ "$1" = SCREEN ] || [ "$1" = Kaleidra ] || [ "$1" = "エラー" ]; }
 
@@ -100,6 +97,11 @@ check_held() {
   [ "$lit" = 0 ] || { echo "the terminal shows on the left monitor"; return 1; }
 }
 
+terminal_shows() {
+  import -window root "$work/screen.png"
+  [ "$(convert "$work/screen.png" -crop 150x100+20+100 -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" != 0 ]
+}
+
 # Typing after a way out must reach no other program.
 typed_out() {
   : >"$work/typed"
@@ -111,12 +113,20 @@ typed_out() {
   fi
 }
 
-sleep 1
-why=$(check_held) || fail "at the start: $why"
+# The checks can fail: before the saver the terminal shows, holds the X keyboard and gets keys.
+terminal_shows || fail "the terminal does not show before the saver"
+x_holds_keyboard && fail "one of ours holds the X keyboard before the saver"
+typed_out >/dev/null && fail "the terminal gets no keys before the saver"
+pass "before the saver the terminal shows and gets every key"
+
+start_scr /s
+saver=$started
+wait_window SCREEN 20 || fail "no window SCREEN"
+held_now() { why=$(check_held); }
+wait_until 10 held_now || fail "at the start: $why"
 pass "a locked start takes the front and the keyboard, over both monitors"
 
 # Each way out, then typing, with the intruding program still trying while the keys go in.
-terminal=$(xdotool search --class xterm | head -1)
 ways=(
   "front|tool front 4 >'$work/front' & intruder=\$!"
   "alt+tab|xdotool key alt+Tab"
@@ -125,24 +135,51 @@ ways=(
   "windowraise|xdotool windowraise $terminal"
   "minimise, maximise, move, size|tool attack SCREEN"
 )
+held_and_typed_out() { why=$(check_held) && why=$(typed_out) && why=$(check_held); }
 tried=0
 intruder=
 broken=()
 for entry in "${ways[@]}"; do
   way=${entry%%|*}
-  eval "${entry#*|}" 2>/dev/null
+  # Each attack must itself have been made, or "nothing happened" proves nothing.
+  if ! eval "${entry#*|}"; then
+    broken+=("$way: the attack could not be made")
+    continue
+  fi
+  # What an attack did shows within this time; nothing may have changed by its end.
   sleep 1.5
   tried=$((tried + 1))
-  why=$(check_held) && why=$(typed_out) && why=$(check_held)
+  why=
+  held_and_typed_out || true
   if [ "$way" = front ]; then
-    wait "$intruder"
+    wait "$intruder" || why="$why; the intruding window could not be made"
     grep -qx "keys 0" "$work/front" || why="$why; the program in front got keys"
   fi
-  [ -n "$why" ] && broken+=("$way: $why")
+  [ -z "$why" ] || broken+=("$way: $why")
 done
 echo "  ways out tried: $tried, ways out that worked: ${#broken[@]}"
 [ ${#broken[@]} = 0 ] || fail "$(printf '%s; ' "${broken[@]}")"
 pass "every way out left the saver covering and holding the keyboard; the terminal got nothing"
+
+# After a wrong password and Return on the エラー box, the unlock dialog's text box has the keyboard
+# for X as for Windows: what is typed next lands there, never in the terminal.
+dialog_has_keyboard() {
+  local info
+  info=$(tool info Kaleidra) && grep -qx "keyboard Kaleidra" <<<"$info" &&
+    grep -qx "x11 $(xdotool getwindowfocus)" <<<"$info"
+}
+for try in 1 2 3 4; do
+  bring_up_unlock_dialog
+  xdotool type --delay 30 wrong
+  xdotool key Return
+  wait_window "エラー" 10 || fail "try $try: a wrong password showed no エラー box"
+  xdotool key Return
+  wait_no_window "エラー" 10 || fail "try $try: Return did not close the エラー box"
+  wait_until 3 dialog_has_keyboard ||
+    fail "try $try: after the エラー box X gives the keyboard to window $(xdotool getwindowfocus)"
+  why=$(typed_out) || fail "try $try: after the エラー box $why"
+done
+pass "after the エラー box the unlock dialog keeps the keyboard, 4 of 4 tries"
 
 # The typing above may have brought up the unlock dialog: find it, empty it, type the password.
 unlock() {
@@ -152,12 +189,11 @@ unlock() {
   xdotool key Return
 }
 
-seen=$(tool endsession 8 | tr '\n' ' ')
+seen=$(tool endsession 8 | tr '\n' ' ') || fail "no window of ours to end the log-on for"
 wait_exit "$saver" 10 || fail "the end of the log-on did not end the locked saver"
 [[ $seen == *"KIDOU 1"* ]] || fail "KIDOU went: $seen"
 wait_window SCREEN 20 || fail "no new saver after the end of the log-on"
-sleep 1
-why=$(check_held) || fail "after the relaunch: $why"
+wait_until 10 held_now || fail "after the relaunch: $why"
 pass "the end of the log-on relaunches the locked saver, which holds the screen again"
 
 unlock
