@@ -76,14 +76,13 @@ QPixmap Filled(int width, int height, Qt::GlobalColor colour) {
 }
 
 QPixmap FromResource(const char* path, int width, int height) {
-  QPixmap pixmap;
   QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    if (const std::optional<QImage> icon = DecodePalettedIcon(file.readAll())) {
-      return QPixmap::fromImage(*icon);
-    }
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (const std::optional<QImage> icon = DecodePalettedIcon(bytes)) {
+    return QPixmap::fromImage(*icon);
   }
-  if (QFile::exists(path) && pixmap.load(path)) return pixmap;
+  QPixmap pixmap;
+  if (!bytes.isEmpty() && pixmap.loadFromData(bytes)) return pixmap;
   // Without the stored picture the place it would fill stays black.
   return Filled(width, height, Qt::black);
 }
