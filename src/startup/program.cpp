@@ -47,22 +47,16 @@ void Program::Start() {
   const std::string commandLine = services_.windows.CommandLine();
   ReadSettings();
   const std::string foregroundClass = services_.windows.ForegroundWindowClass();
-  // Only a KIDOU reading as 1 is reset by every start; any other hand edit is left to the
-  // write of a start other than the saver's.
-  const bool resetKidou = SettingEqualsNumber(settings.Read(SettingKey::KIDOU), 1);
-  if (!IsRelaunch(commandLine) && AnotherCopyInFront(foregroundClass)) {
-    if (resetKidou) settings.Write(SettingKey::KIDOU, "0");
-    return;
+  // Only a KIDOU reading as 1 is reset here; any other hand edit waits for the write below.
+  if (SettingEqualsNumber(settings.Read(SettingKey::KIDOU), 1)) {
+    settings.Write(SettingKey::KIDOU, "0");
   }
+  if (!IsRelaunch(commandLine) && AnotherCopyInFront(foregroundClass)) return;
   const std::string switchText = SwitchOf(commandLine);
-  const bool saver = AsciiUpper(switchText) == "/S";
-  if (!saver) settings.Write(SettingKey::KIDOU, "0");
+  if (AsciiUpper(switchText) != "/S") settings.Write(SettingKey::KIDOU, "0");
   const NativeWindow host = HostWindowOf(commandLine);
   PrepareRenderer(renderer_);
   Dispatch(RunOfSwitch(switchText), host, IsRelaunch(commandLine));
-  // Nothing reads KIDOU while the run starts, so a relaunched saver covers the screen first and
-  // writes to the disk after.
-  if (saver && resetKidou) settings.Write(SettingKey::KIDOU, "0");
 }
 
 // A PASW_SET other than 1 is no lock.

@@ -113,57 +113,6 @@ TEST(StartUp, KidouIsResetAtEveryStartAndStoredByEveryStartButTheSaver) {
   }
 }
 
-// Each write of KIDOU, with whether the saver's window was showing when it was made.
-class KidouWatchingStore final : public SettingsStore {
- public:
-  KidouWatchingStore(SettingsStore& store, HeadlessForms& forms) : store_(store), forms_(forms) {}
-  std::string Read(std::string_view application, std::string_view section, std::string_view key,
-                   std::string_view fallback) override {
-    return store_.Read(application, section, key, fallback);
-  }
-  bool Write(std::string_view application, std::string_view section, std::string_view key,
-             std::string_view text) override {
-    const HeadlessWindow* saver = forms_.Get("Form1");
-    if (key == "KIDOU") saverShownAtKidouWrites.push_back(saver != nullptr && saver->Visible());
-    return store_.Write(application, section, key, text);
-  }
-  std::vector<bool> saverShownAtKidouWrites;
-
- private:
-  SettingsStore& store_;
-  HeadlessForms& forms_;
-};
-
-// A relaunched saver resets KIDOU once its window covers the screen; a start that the guard
-// ends, or one of another run, resets it at once.
-TEST(StartUp, ASaverResetsKidouOnlyOnceItsWindowIsUp) {
-  const struct {
-    const char* commandLine;
-    bool copyInFront;
-    std::vector<bool> saverShownAtKidouWrites;
-  } cases[] = {
-      {"/S /G", true, {true}},
-      {"/s", false, {true}},
-      {"/s", true, {false}},
-      {"/c", false, {false}},
-  };
-  for (const auto& c : cases) {
-    HeadlessBackend backend(SharedCheapPasswords());
-    backend.windows.SetCommandLine(c.commandLine);
-    if (c.copyInFront) {
-      backend.windows.AddForeignWindow(kOtherCopysClass, "SCREEN", {0, 0, 10, 10});
-      backend.windows.SetForegroundWindowClass(kOtherCopysClass);
-    }
-    backend.store.Set("KIDOU", "1");
-    KidouWatchingStore store(backend.store, backend.forms);
-    Services services = backend.services();
-    Program program(Services{store, services.windows, services.forms, services.passwords});
-    program.Start();
-    EXPECT_EQ(store.saverShownAtKidouWrites, c.saverShownAtKidouWrites) << c.commandLine;
-    EXPECT_EQ(backend.store.Get("KIDOU"), "0") << c.commandLine;
-  }
-}
-
 struct SettingsCase {
   const char* key;
   const char* text;  // nullptr: missing
