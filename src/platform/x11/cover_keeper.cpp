@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "platform/x11/saver_marks.h"
@@ -24,19 +23,11 @@ X11CoverKeeper::~X11CoverKeeper() {
 
 void X11CoverKeeper::Prepare() {
   if (connection_ != nullptr) return;
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  const xcb_screen_t* screen =
-      xcb_connection_has_error(c) ? nullptr : ScreenNumbered(c, screenNumber);
-  if (screen == nullptr) {
-    xcb_disconnect(c);
-    return;
-  }
-  connection_ = c;
-  root_ = screen->root;
-  const auto atom = OwnReply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, std::strlen(kSaverMarkName), kSaverMarkName), nullptr));
-  mark_ = atom ? atom->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+  const ScreenConnection opened = ConnectToScreen();
+  if (opened.connection == nullptr) return;
+  connection_ = opened.connection;
+  root_ = opened.screen->root;
+  mark_ = InternAtom(connection_, kSaverMarkName);
 }
 
 void X11CoverKeeper::Hold(std::uint32_t cover) {

@@ -25,19 +25,9 @@ std::optional<std::uint32_t> XWindowId(NativeWindow window) {
 }
 
 X11Connection::X11Connection() {
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return;
-  }
-  const xcb_screen_t* screen = ScreenNumbered(c, screenNumber);
-  if (screen == nullptr) {
-    xcb_disconnect(c);
-    return;
-  }
-  connection_ = c;
-  root_ = screen->root;
+  const ScreenConnection opened = ConnectToScreen();
+  connection_ = opened.connection;
+  if (opened.screen != nullptr) root_ = opened.screen->root;
 }
 
 X11Connection::~X11Connection() {
@@ -48,13 +38,7 @@ int X11Connection::FileDescriptor() const {
   return connection_ ? xcb_get_file_descriptor(connection_) : -1;
 }
 
-std::uint32_t X11Connection::Atom(const char* name) {
-  auto reply = OwnReply(xcb_intern_atom_reply(
-      connection_,
-      xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr));
-  return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
-}
+std::uint32_t X11Connection::Atom(const char* name) { return InternAtom(connection_, name); }
 
 std::optional<std::string> X11Connection::Property(std::uint32_t window, std::uint32_t property,
                                                    std::uint32_t type) {

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces every xcb user of the backend needs: replies that free themselves, the screen a
-// connection was opened on, and atoms by name.
+// Small pieces every xcb user of the backend needs: replies that free themselves, a connection
+// with the screen it was opened on, and atoms by name.
 
 #include <xcb/xcb.h>
 
@@ -25,6 +25,28 @@ inline xcb_screen_t* ScreenNumbered(xcb_connection_t* connection, int number) {
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int i = 0; i < number && it.rem; ++i) xcb_screen_next(&it);
   return it.rem ? it.data : nullptr;
+}
+
+// A connection to the display (the one $DISPLAY names when null) and its screen.
+struct ScreenConnection {
+  xcb_connection_t* connection = nullptr;
+  const xcb_screen_t* screen = nullptr;
+  int number = 0;
+};
+
+// Both null, with nothing left open, when there is no server or no such screen.
+inline ScreenConnection ConnectToScreen(const char* display = nullptr) {
+  ScreenConnection opened;
+  xcb_connection_t* c = xcb_connect(display, &opened.number);
+  const xcb_screen_t* screen =
+      xcb_connection_has_error(c) ? nullptr : ScreenNumbered(c, opened.number);
+  if (screen == nullptr) {
+    xcb_disconnect(c);
+    return {};
+  }
+  opened.connection = c;
+  opened.screen = screen;
+  return opened;
 }
 
 // The atom of that name, made if the server has none yet; XCB_ATOM_NONE when the server fails.
