@@ -439,8 +439,10 @@ void ScreenHold::TakeFocus() {
   const std::uint32_t target = above.empty() ? windows_.Saver() : above.back();
   const auto focus =
       OwnReply(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
-  if (!focus || focus->focus == target) return;
-  xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+  // Should the window go (a death that nothing here sees), the focus goes to no window and the
+  // keys with it, rather than to the root and whoever listens there.
+  if (!focus || (focus->focus == target && focus->revert_to == XCB_INPUT_FOCUS_NONE)) return;
+  xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_NONE, target, XCB_CURRENT_TIME);
 }
 
 }  // namespace kaleidra

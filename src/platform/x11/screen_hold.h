@@ -10,12 +10,13 @@
 //
 // Locked, it also hands the screen over without a gap. A locked saver keeps a black cover window
 // just beneath its own on a connection whose resources the server keeps when this process dies,
-// so a death that nothing here can see (SIGKILL, a crash) still leaves the screen covered. A close
-// that starts a successor keeps the window, and the keyboard focus, until the successor's window
-// is up; then it lets go of the grabs for the successor to take, and goes once it holds them.
-// A saver that holds the screen takes down every cover other savers left behind. Should a saver
-// and its watcher die together (SIGKILL of both), the cover stays, holding no input, until the next
-// saver starts or xkill takes it.
+// so a death that nothing here can see (SIGKILL, a crash) still leaves the screen covered, and the
+// focus it gives its windows falls back to no window, so that no key reaches another client until
+// the watcher gives the focus to the cover. A close that starts a successor keeps the window, and
+// the keyboard focus, until the successor's window is up; then it lets go of the grabs for the
+// successor to take, and goes once it holds them. A saver that holds the screen takes down every
+// cover other savers left behind. Should a saver and its watcher die together (SIGKILL of both),
+// the cover stays, holding no input, until the next saver starts or xkill takes it.
 
 #include <xcb/xcb.h>
 
