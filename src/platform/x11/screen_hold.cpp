@@ -29,13 +29,6 @@ void RaiseToTop(xcb_connection_t* c, std::uint32_t window) {
   xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
 }
 
-std::vector<std::uint32_t> ChildrenOf(xcb_connection_t* c, std::uint32_t window) {
-  const auto tree = OwnReply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-  if (!tree) return {};
-  const xcb_window_t* first = xcb_query_tree_children(tree.get());
-  return {first, first + xcb_query_tree_children_length(tree.get())};
-}
-
 bool Viewable(xcb_connection_t* c, std::uint32_t window) {
   const auto attributes =
       OwnReply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
@@ -283,10 +276,9 @@ void ScreenHold::RestackOtherScreens() {
 void ScreenHold::Restack() {
   if (watch_ == nullptr) return;
   RestackOtherScreens();
-  const auto tree = OwnReply(xcb_query_tree_reply(watch_, xcb_query_tree(watch_, root_), nullptr));
-  if (!tree) return;
-  const xcb_window_t* first = xcb_query_tree_children(tree.get());
-  const xcb_window_t* last = first + xcb_query_tree_children_length(tree.get());
+  const std::vector<std::uint32_t> children = ChildrenOf(watch_, root_);
+  const auto first = children.begin();
+  const auto last = children.end();
   std::vector<std::uint32_t> wanted{windows_.Saver()};
   if (cover_ != 0) wanted.insert(wanted.begin(), cover_);
   const std::vector<std::uint32_t> above = windows_.OwnWindowsAbove();
@@ -294,7 +286,7 @@ void ScreenHold::Restack() {
   // The top of the stack, from the cover up, must be the cover, the saver and then our windows in
   // order. Another saver of this program (a relaunch that is taking over) and its cover are left
   // where they are, or the two would raise themselves over each other for ever.
-  const xcb_window_t* saver = std::find(first, last, wanted.front());
+  const auto saver = std::find(first, last, wanted.front());
   if (saver != last) {
     std::vector<std::uint32_t> top(saver, last);
     std::erase_if(top, [&](std::uint32_t window) {
@@ -309,14 +301,7 @@ void ScreenHold::Restack() {
 bool ScreenHold::HoldsScreenElsewhere(std::uint32_t window) { return MarkOf(window) != Mark::None; }
 
 ScreenHold::Mark ScreenHold::MarkOf(std::uint32_t window) {
-  const auto mark = OwnReply(xcb_get_property_reply(
-      watch_, xcb_get_property(watch_, 0, window, mark_, XCB_ATOM_CARDINAL, 0, 1), nullptr));
-  if (!mark || mark->type != XCB_ATOM_CARDINAL || xcb_get_property_value_length(mark.get()) != 4) {
-    return Mark::None;
-  }
-  const std::uint32_t value =
-      *static_cast<const std::uint32_t*>(xcb_get_property_value(mark.get()));
-  return value >= 1 && value <= 3 ? static_cast<Mark>(value) : Mark::Shown;
+  return ReadSaverMark(watch_, window, mark_);
 }
 
 void ScreenHold::SetMark(std::uint32_t window, Mark mark) {
@@ -362,10 +347,14 @@ void ScreenHold::RaiseCover() {
 }
 
 // Left by savers that died or closed before their successor said it held the screen; killing
-// the client that made one takes down what the server kept of it.
+// the client that made one takes down what the server kept of it. A saver still handing over is
+// alive: the first kill only closes its connection, which leaves the cover kept as if it had died,
+// and the second takes that down.
 void ScreenHold::TakeDownOtherCovers() {
   for (std::uint32_t window : ChildrenOf(watch_, root_)) {
-    if (window != cover_ && MarkOf(window) == Mark::Cover) xcb_kill_client(watch_, window);
+    if (window == cover_ || MarkOf(window) != Mark::Cover) continue;
+    xcb_kill_client(watch_, window);
+    xcb_kill_client(watch_, window);
   }
 }
 

@@ -57,14 +57,6 @@ std::uint32_t X11Connection::Parent(std::uint32_t window) {
   return reply ? reply->parent : 0;
 }
 
-std::vector<std::uint32_t> X11Connection::Children(std::uint32_t window) {
-  auto reply =
-      OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-  if (!reply) return {};
-  const xcb_window_t* children = xcb_query_tree_children(reply.get());
-  return {children, children + xcb_query_tree_children_length(reply.get())};
-}
-
 bool X11Connection::Exists(std::uint32_t window) {
   auto reply =
       OwnReply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
@@ -106,13 +98,13 @@ std::string X11Connection::TitleOf(std::uint32_t window) {
 std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
                                                  std::string_view title) {
   if (!connection_ || className.empty()) return 0;
-  std::vector<std::uint32_t> pending = Children(root_);
+  std::vector<std::uint32_t> pending = ChildrenOf(connection_, root_);
   while (!pending.empty()) {
     std::uint32_t window = pending.back();
     pending.pop_back();
     std::optional<std::string> wmClass = Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     if (wmClass && ClassPart(*wmClass) == className && TitleOf(window) == title) return window;
-    std::vector<std::uint32_t> children = Children(window);
+    std::vector<std::uint32_t> children = ChildrenOf(connection_, window);
     pending.insert(pending.end(), children.begin(), children.end());
   }
   return 0;

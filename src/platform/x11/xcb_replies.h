@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kaleidra {
 
@@ -56,6 +57,15 @@ inline std::uint32_t InternAtom(xcb_connection_t* connection, std::string_view n
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
       nullptr));
   return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+}
+
+// The window's children, bottom to top; none when it does not exist.
+inline std::vector<std::uint32_t> ChildrenOf(xcb_connection_t* connection, std::uint32_t window) {
+  const auto tree =
+      OwnReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+  if (!tree) return {};
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  return {first, first + xcb_query_tree_children_length(tree.get())};
 }
 
 }  // namespace kaleidra
