@@ -105,6 +105,7 @@ WAYS=(
   "destroyed with the dialog open|xdotool key a sleep 0.3 key b sleep 0.5 windowclose \$SAVER"
   "click on the second monitor|xdotool mousemove 1500 300 click 1"
   "another client's grab|! $PROBE hold 2"
+  "override-redirect popups shown again and again, none seen|$PROBE popups 2"
   "a grab held at the start|(started while another client held the grabs)"
   "SIGTERM|kill -TERM \$SPID"
   "SIGHUP|kill -HUP \$SPID"
@@ -126,6 +127,7 @@ WAYS=(
 covered && fail "the desktop looks covered with no saver running"
 desktop_shows || fail "the logo and the terminal do not show with no saver running"
 grabs_refused && fail "the probe's grabs are refused with no saver running"
+"$PROBE" popups 0.3 >/dev/null && fail "the probe's popups do not show with no saver running"
 
 tried=0
 worked=()
