@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "screen_pixel.h"
+
 namespace {
 
 const char* StatusName(int status) {
@@ -52,21 +54,6 @@ int GrabPointer(xcb_connection_t* c, xcb_window_t root) {
   return status;
 }
 
-// The screen's pixel there, 0x00RRGGBB on a 24-bit screen.
-std::uint32_t Pixel(xcb_connection_t* c, xcb_window_t root, int x, int y) {
-  xcb_get_image_reply_t* image = xcb_get_image_reply(
-      c,
-      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(x),
-                    static_cast<std::int16_t>(y), 1, 1, ~0u),
-      nullptr);
-  std::uint32_t pixel = 0;
-  if (image != nullptr && xcb_get_image_data_length(image) >= 4) {
-    std::memcpy(&pixel, xcb_get_image_data(image), 4);
-  }
-  std::free(image);
-  return pixel & 0xFFFFFF;
-}
-
 // Made ahead and shown again and again, as a toolkit does with its menus and tool tips.
 int Popups(xcb_connection_t* c, const xcb_screen_t& screen, double seconds) {
   constexpr int kX = 1200, kY = 150, kSide = 200;
@@ -89,7 +76,7 @@ int Popups(xcb_connection_t* c, const xcb_screen_t& screen, double seconds) {
     xcb_map_window(c, popups[i]);
     for (int sample = 0; sample < kSamplesPerShow; ++sample) {
       ++samples;
-      if (Pixel(c, screen.root, kX + kSide / 2, kY + kSide / 2) == 0xFFFFFF) ++showing;
+      if (ScreenPixel(c, screen.root, kX + kSide / 2, kY + kSide / 2) == 0xFFFFFF) ++showing;
     }
     xcb_unmap_window(c, popups[i]);
   }
