@@ -4,6 +4,7 @@
 # 2048 x 1536 screen it shows the drawing area exactly as kaleidra-render --scale paints it,
 # centred, black around it, and logs nothing.
 # Usage: hack_scale.sh KALEIDRA KALEIDRA_RENDER SCALE_PROBE
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 E2E_SCREEN=2048x1536x24 e2e_begin "$1"
 RENDER=$2
@@ -18,7 +19,7 @@ while read -r dpi variables; do
   set_dpi "$dpi"
   read -r -a assignments <<<"$variables"
   read -r qt ours < <(env "${assignments[@]}" "$PROBE" 2>/dev/null) || fail "the probe did not run"
-  [ -n "$qt" ] && [ "$qt" = "$ours" ] ||
+  { [ -n "$qt" ] && [ "$qt" = "$ours" ]; } ||
     fail "Xft.dpi $dpi ${assignments[*]}: Qt's device pixel ratio is '$qt', the hack reads '$ours'"
 done <<'CASES'
 96

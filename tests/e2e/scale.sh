@@ -4,6 +4,7 @@
 # drawing area is kaleidra-render's batch 1 stretched by the scale and sits in the middle, and the
 # unlock dialog is centred and keeps its size on the screen (twice as wide at twice the dpi).
 # Usage: scale.sh KALEIDRA KALEIDRA_RENDER
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 RENDER=$2
 E2E_SCREEN=2048x1536x24
@@ -71,7 +72,7 @@ while read -r setting percent left top width height; do
       "$(differing "$left" "$top" "$width" "$height" "$E2E_TMP/expected.png") pixels)"
   }
   black_outside "$left" "$top" "$width" "$height" || fail "$setting: not all of the screen is covered"
-  [ $((2 * left + width - 2048)) -le 1 ] && [ $((2 * top + height - 1536)) -le 1 ] ||
+  { [ $((2 * left + width - 2048)) -le 1 ] && [ $((2 * top + height - 1536)) -le 1 ]; } ||
     fail "$setting: the drawing area is off the middle"
 
   xdotool key a
@@ -83,7 +84,7 @@ while read -r setting percent left top width height; do
   read -r _ _ dialog_width _ < <(geometry_of "$DIALOG")
   [ -n "$STANDARD_WIDTH" ] || STANDARD_WIDTH=$dialog_width
   expected_width=$((STANDARD_WIDTH * percent / 100))
-  [ $((dialog_width - expected_width)) -ge -2 ] && [ $((dialog_width - expected_width)) -le 2 ] ||
+  { [ $((dialog_width - expected_width)) -ge -2 ] && [ $((dialog_width - expected_width)) -le 2 ]; } ||
     fail "$setting: unlock dialog $dialog_width wide, not about $expected_width"
   # Saver and watcher at once, so that nothing relaunches.
   kill -KILL -- "-$KPID"
