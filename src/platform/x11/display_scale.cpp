@@ -70,10 +70,9 @@ std::optional<double> XftDpi(std::string_view resources) {
 }
 
 double PlatformDpi(std::string_view resources, const EnvironmentLookup& environment) {
-  if (const char* fontDpi = environment("QT_FONT_DPI")) {
-    if (const auto value = Integer(fontDpi); value && *value > 0)
-      return static_cast<double>(*value);
-  }
+  const char* fontDpi = environment("QT_FONT_DPI");
+  const auto value = fontDpi != nullptr ? Integer(fontDpi) : std::nullopt;
+  if (value && *value > 0) return static_cast<double>(*value);
   return XftDpi(resources).value_or(kStandardDpi);
 }
 
