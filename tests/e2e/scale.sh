@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The display scale: on a 2048x1536 screen with a window in each corner, at each dpi a desktop
-# can set (Xft.dpi, QT_SCALE_FACTOR), the locked saver covers every pixel of the screen, its
-# drawing area is kaleidra-render's batch 1 stretched by the scale and sits in the middle, and the
-# unlock dialog is centred and keeps its size on the screen (twice as wide at twice the dpi).
+# can set (Xft.dpi, QT_SCALE_FACTOR; below 96 dpi Qt keeps its own pixels), the locked saver
+# covers every pixel of the screen, its drawing area is kaleidra-render's batch 1 stretched by the
+# scale and sits in the middle, and the unlock dialog is centred and keeps its size on the screen
+# (twice as wide at twice the dpi).
 # Usage: scale.sh KALEIDRA KALEIDRA_RENDER
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -94,6 +95,7 @@ done <<'CASES'
 Xft.dpi=96 100 807 578 433 380
 Xft.dpi=144 150 699 483 650 570
 Xft.dpi=192 200 591 388 866 760
+Xft.dpi=72 100 807 578 433 380
 QT_SCALE_FACTOR=1.5 150 699 483 650 570
 QT_SCALE_FACTOR=2 200 591 388 866 760
 CASES
