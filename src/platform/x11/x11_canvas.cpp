@@ -204,11 +204,10 @@ X11Canvas::~X11Canvas() {
 }
 
 bool X11Canvas::Open(const CanvasRequest& request) {
-  int screenNumber = 0;
-  connection_ =
-      xcb_connect(request.display.empty() ? nullptr : request.display.c_str(), &screenNumber);
-  const xcb_screen_t* screen =
-      xcb_connection_has_error(connection_) ? nullptr : ScreenNumbered(connection_, screenNumber);
+  const ScreenConnection opened =
+      ConnectToScreen(request.display.empty() ? nullptr : request.display.c_str());
+  connection_ = opened.connection;
+  const xcb_screen_t* screen = opened.screen;
   if (screen == nullptr) {
     problem_ = "cannot connect to the X server";
     return false;
