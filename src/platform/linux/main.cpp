@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   // must not make Qt abort.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  DevicePixelsForQt devicePixels(DesktopDpi(ReadXResources(), &std::getenv));
+  DevicePixelsForQt devicePixels(DesktopDpi(ReadXDesktop(), &std::getenv));
   // Qt's accessibility bridge waits for the session bus at the first caption of a window, before
   // that window can map; with no bus running that is a start of dbus-launch. Connected while Qt
   // starts, the bus is there when the bridge asks. This thread is Qt's main thread: it asks first.

@@ -11,7 +11,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/qt_window.h"
-#include "platform/qt/x11_frames.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kaleidra {
 

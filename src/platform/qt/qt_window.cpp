@@ -15,6 +15,7 @@
 #include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kaleidra {
 namespace {
@@ -56,7 +57,7 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
   client_ = widget_;
   if (layout.holdsScreen) {
     // A window that another client destroyed has been closed from outside.
-    screenLock_ = std::make_unique<ScreenLock>(
+    screenHold_ = std::make_unique<QtScreenHold>(
         *widget_,
         [this] {
           if (!retired_) events_.ScreenChanged();
@@ -90,7 +91,7 @@ void QtWindow::StayOnTop() {
 }
 
 QtWindow::~QtWindow() {
-  screenLock_.reset();
+  screenHold_.reset();
   controls_.clear();
   delete widget_;
 }
@@ -223,17 +224,11 @@ std::string_view QtWindow::ControlNameOf(QObject* object) const {
   return {};
 }
 
-NativeWindow QtWindow::Handle() const {
-  if (widget_ == nullptr) return 0;
-  // Showing a window whose flags changed while it was hidden gives it a new native window, which
-  // the widget's own id does not follow.
-  const QWindow* native = widget_->windowHandle();
-  return static_cast<NativeWindow>(native != nullptr ? native->winId() : widget_->winId());
-}
+NativeWindow QtWindow::Handle() const { return widget_ != nullptr ? XWindowOf(*widget_) : 0; }
 
 void QtWindow::Show() {
   if (retired_) return;
-  if (layout_.maximised && !screenLock_ && !widget_->isVisible()) {
+  if (layout_.maximised && !screenHold_ && !widget_->isVisible()) {
     widget_->setWindowState(
         widget_->windowState() |
         (layout_.border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
@@ -244,7 +239,7 @@ void QtWindow::Show() {
   widget_->show();
   widget_->raise();
   KeepFrameHints();
-  if (screenLock_) screenLock_->Shown();
+  if (screenHold_) screenHold_->Shown();
   FocusFirstControl();
   // A window inside another program's window (a preview) leaves that program the keyboard.
   if (widget_->windowHandle() == nullptr || widget_->windowHandle()->parent() == nullptr) {
@@ -290,7 +285,7 @@ void QtWindow::SetMousePointer(MousePointer pointer) {
 }
 
 void QtWindow::SetLocked(bool locked) {
-  if (screenLock_) screenLock_->SetLocked(locked);
+  if (screenHold_) screenHold_->SetLocked(locked);
 }
 
 TwipsRect QtWindow::ControlGeometry(std::string_view control) const {
@@ -416,7 +411,7 @@ DrawingSurface& QtWindow::Surface(std::string_view control) {
 
 void QtWindow::Retire() {
   retired_ = true;
-  screenLock_.reset();
+  screenHold_.reset();
   for (Control& control : controls_) {
     if (control.timer != nullptr) control.timer->stop();
   }

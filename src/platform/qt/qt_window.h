@@ -14,7 +14,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/qt_controls.h"
-#include "platform/qt/screen_lock.h"
+#include "platform/qt/qt_screen_hold.h"
 
 namespace kaleidra {
 
@@ -68,7 +68,7 @@ class QtWindow : public Window, private QObject {
   void StayOnTop();
   // A window that holds the screen keeps it, when it closes, until a new saver holds it.
   void HandOverScreen() {
-    if (screenLock_) screenLock_->HandOverWhenClosed();
+    if (screenHold_) screenHold_->HandOverWhenClosed();
   }
   // The window of ours that was active when this one was shown, which gets the keyboard back.
   std::string_view OpenedFrom() const { return openedFrom_; }
@@ -116,7 +116,7 @@ class QtWindow : public Window, private QObject {
   // Where the controls are: the window itself, or inside the frame the program draws.
   QWidget* client_ = nullptr;
   std::vector<Control> controls_;
-  std::unique_ptr<ScreenLock> screenLock_;
+  std::unique_ptr<QtScreenHold> screenHold_;
   bool aboveHeldScreen_ = false;
   bool retired_ = false;
   // The window manager's frame (left, top, right, bottom), once it has said.

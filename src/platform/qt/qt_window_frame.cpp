@@ -9,7 +9,7 @@
 #include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_window.h"
-#include "platform/qt/x11_frames.h"
+#include "platform/qt/qt_x11.h"
 #include "platform/twips.h"
 
 namespace kaleidra {
@@ -130,7 +130,7 @@ QSize QtWindow::FrameSize() const {
 }
 
 void QtWindow::UndoRefusedState() {
-  if (screenLock_) return;
+  if (screenHold_) return;
   Qt::WindowStates refused;
   if (!layout_.controlBox || !layout_.minButton) refused |= Qt::WindowMinimized;
   if (!layout_.maximised && (!layout_.controlBox || !layout_.maxButton)) {
@@ -208,8 +208,8 @@ TwipsRect QtWindow::Geometry() const {
 void QtWindow::SetGeometry(const TwipsRect& rect) {
   if (widget_ == nullptr) return;
   // Past the window manager there is no frame, and the lock keeps the window where it is put.
-  if (screenLock_) {
-    return screenLock_->Cover(QRect(
+  if (screenHold_) {
+    return screenHold_->Cover(QRect(
         TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_),
         TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)));
   }
