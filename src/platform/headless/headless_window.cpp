@@ -59,12 +59,10 @@ std::uint32_t InitialWindowStyle(const WindowLayout& layout) {
 }
 
 HeadlessWindow::HeadlessWindow(HeadlessForms& forms, const WindowLayout& layout,
-                               WindowEvents& events, NativeWindow handle,
+                               WindowEvents& events, bool aboveHeldScreen, NativeWindow handle,
                                const ScreenMetrics& screen, std::int64_t now)
-    : forms_(forms),
-      layout_(layout),
-      events_(events),
-      name_(layout.name),
+    : NativeForm(layout, events, aboveHeldScreen),
+      forms_(forms),
       handle_(handle),
       caption_(layout.caption),
       screen_(screen),
