@@ -7,10 +7,24 @@ namespace kaleidra {
 
 FormSet::Call::Call(FormSet& forms) : forms_(forms) {
   // Outside every handler nobody can still be inside an unloaded window's code.
-  if (forms_.depth_++ == 0) forms_.unloaded_.clear();
+  if (forms_.depth_++ == 0) forms_.FreeDrained();
+}
+
+void FormSet::FreeDrained() {
+  // Out of the list first: a window's destructor may come back here.
+  std::vector<std::unique_ptr<NativeForm>> drained;
+  for (auto& window : unloaded_) {
+    if (window->Drained()) drained.push_back(std::move(window));
+  }
+  std::erase(unloaded_, nullptr);
 }
 
 FormSet::~FormSet() = default;
+
+void FormSet::FreeAll() {
+  loaded_.clear();
+  unloaded_.clear();
+}
 
 NativeForm& FormSet::Load(const WindowLayout& layout, WindowEvents& events) {
   if (NativeForm* loaded = Find(layout.name)) return *loaded;

@@ -5,7 +5,8 @@
 // - Unload runs QueryUnload and Unload once; the window is gone from Find as the unload begins,
 //   and nothing happens for a window not loaded or already unloading.
 // - Any handler may unload any window, its own included. An unloaded window's object stays alive
-//   until the next call from outside every handler, so code still inside it is safe.
+//   until the next call from outside every handler once its native window has drained its
+//   events, so code still inside it is safe.
 // - When a window that holds the screen unloads, the windows loaded above it unload too: once
 //   the screen is free they are of no use, and a saver that takes over would cover them.
 // - Once start-up has returned, the process ends as soon as no window is loaded.
@@ -42,8 +43,8 @@ class FormSet : public Forms {
   bool ScreenHeld() const;
 
   // Marks a call from outside or inside the handlers; unloaded windows are freed only when a call
-  // from outside every handler begins. A backend opens one around each entry point that may run
-  // a handler and then still touch its window.
+  // from outside every handler begins, and only those whose native window has drained. A backend
+  // opens one around each entry point that may run a handler and then still touch its window.
   class Call {
    public:
     explicit Call(FormSet& forms);
@@ -65,6 +66,8 @@ class FormSet : public Forms {
   }
 
  protected:
+  // Frees every window without an event, for a backend whose window system is about to go.
+  void FreeAll();
   // Every event on its way to a handler, "<event>[ <details>]".
   virtual void Delivering(const NativeForm& /*window*/, std::string_view /*event*/) {}
 
@@ -75,6 +78,7 @@ class FormSet : public Forms {
     Delivering(window, event);
     handler(window.events_);
   }
+  void FreeDrained();
   void UnloadAboveHeldScreen();
   void QuitWhenEmpty();
 

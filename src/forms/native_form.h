@@ -34,6 +34,8 @@ class NativeForm : public Window {
   // now or when the window system next runs (it may be delivering the event that led here).
   // The object itself stays until FormSet frees it.
   virtual void Close() = 0;
+  // Closed, and nothing of the window system is still delivering to it: it may be freed.
+  virtual bool Drained() const { return true; }
 
  private:
   friend class FormSet;
