@@ -283,7 +283,6 @@ TEST_F(FormsTest, UnloadingInsideAClickIsSafe) {
   };
   SendMessageW(Control(L"OK"), BM_CLICK, 0, 0);
   DoEvents();
-  forms.CollectUnloaded();
   EXPECT_EQ(events.log, (std::vector<std::string>{"Click Command1 0", "QueryUnload", "Unload"}));
   EXPECT_TRUE(forms.Empty());
 }
