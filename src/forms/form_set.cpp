@@ -22,6 +22,7 @@ void FormSet::FreeDrained() {
 FormSet::~FormSet() = default;
 
 void FormSet::FreeAll() {
+  activations_.clear();
   loaded_.clear();
   unloaded_.clear();
 }
@@ -53,6 +54,7 @@ void FormSet::Unload(std::string_view name) {
                                   [window](const auto& w) { return w.get() == window; });
   unloaded_.push_back(std::move(*found));
   loaded_.erase(found);
+  std::erase(activations_, window);
   window->Close();
   if (window->HoldsScreen()) UnloadAboveHeldScreen();
   natives_.FormUnloaded(*window);
@@ -87,6 +89,19 @@ std::vector<NativeForm*> FormSet::Loaded() const {
   std::vector<NativeForm*> windows;
   for (const auto& window : loaded_) windows.push_back(window.get());
   return windows;
+}
+
+void FormSet::NoteActivated(NativeForm& window) {
+  std::erase(activations_, &window);
+  activations_.push_back(&window);
+}
+
+NativeForm* FormSet::ActivationHeir(const NativeForm& leaving) const {
+  for (auto it = activations_.rbegin(); it != activations_.rend(); ++it) {
+    NativeForm* candidate = *it;
+    if (candidate != &leaving && candidate->Visible() && !candidate->unloading_) return candidate;
+  }
+  return nullptr;
 }
 
 bool FormSet::ScreenHeld() const {

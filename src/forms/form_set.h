@@ -42,6 +42,11 @@ class FormSet : public Forms {
   // A loaded window, unloading or not, holds the screen.
   bool ScreenHeld() const;
 
+  // The order of activation, for a backend that hands the activation on itself when the active
+  // window goes, as Windows does: the window most recently active, visible, and not `leaving`.
+  void NoteActivated(NativeForm& window);
+  NativeForm* ActivationHeir(const NativeForm& leaving) const;
+
   // Marks a call from outside or inside the handlers; unloaded windows are freed only when a call
   // from outside every handler begins, and only those whose native window has drained. A backend
   // opens one around each entry point that may run a handler and then still touch its window.
@@ -85,6 +90,7 @@ class FormSet : public Forms {
   NativeWindowFactory& natives_;
   std::vector<std::unique_ptr<NativeForm>> loaded_;
   std::vector<std::unique_ptr<NativeForm>> unloaded_;
+  std::vector<NativeForm*> activations_;  // loaded windows, most recently active last
   int depth_ = 0;
   bool startupReturned_ = false;
 };

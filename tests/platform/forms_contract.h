@@ -120,6 +120,7 @@ enum class Do {
   SetValue,          // from code: `control` takes `value`
   NoteFind,          // logs "<window> found" or "<window> gone"
   NoteValue,         // logs "<window>.<control> = <value>"
+  Paint,             // clears the surface of picture box `control`
 };
 
 struct Step {
@@ -159,10 +160,14 @@ inline const std::vector<Case>& Cases() {
        {"FormA.Load", "FormA.Activate", "FormA.Click Check1 1", "FormA.QueryUnload", "FormA.Unload",
         "FormA gone"},
        {}},
+      // A drawn picture box too: its surface must not reach for the box once it has gone.
       {"an unload inside a click runs once, however often it is asked",
        {{"FormA", When::Click, S{Do::Unload, "FormA"}},
         {"FormA", When::Click, S{Do::Unload, "FormA"}}},
-       {{Do::Load, "FormA"}, {Do::Show, "FormA"}, {Do::Click, "FormA", "Command1"}},
+       {{Do::Load, "FormA"},
+        {Do::Show, "FormA"},
+        {Do::Paint, "FormA", "Picture1"},
+        {Do::Click, "FormA", "Command1"}},
        {"FormA.Load", "FormA.Activate", "FormA.Click Command1 0", "FormA.QueryUnload",
         "FormA.Unload"},
        {}},
@@ -254,6 +259,17 @@ inline const std::vector<Case>& Cases() {
        {"FormA.Load", "FormA.Activate", "FormA.KeyDown Text1 27", "FormA.QueryUnload",
         "FormA.Unload"},
        {}},
+      {"the last active window left takes over the activation",
+       {},
+       {{Do::Load, "FormA"},
+        {Do::Show, "FormA"},
+        {Do::Load, "FormB"},
+        {Do::Show, "FormB"},
+        {Do::Show, "FormA"},
+        {Do::CloseFromOutside, "FormA"}},
+       {"FormA.Load", "FormA.Activate", "FormB.Load", "FormB.Activate", "FormA.Activate",
+        "FormA.QueryUnload", "FormA.Unload", "FormB.Activate"},
+       {"FormB"}},
       {"Activate comes once per activation",
        {},
        {{Do::Load, "FormA"},
@@ -327,6 +343,9 @@ class Recorder final : public WindowEvents {
         return;
       case Do::NoteFind:
         log.push_back(std::string(step.window) + (window ? " found" : " gone"));
+        return;
+      case Do::Paint:
+        if (window) window->Surface(step.control).Clear();
         return;
       case Do::NoteValue:
         log.push_back(std::string(step.window) + "." + std::string(step.control) + " = " +

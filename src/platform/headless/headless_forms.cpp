@@ -19,7 +19,6 @@ std::unique_ptr<NativeForm> HeadlessForms::MakeForm(const WindowLayout& layout,
 
 void HeadlessForms::FormUnloaded(NativeForm& gone) {
   auto& window = static_cast<HeadlessWindow&>(gone);
-  std::erase(activations_, window.Handle());
   if (active_ == &window) {
     active_ = nullptr;
     ActivateAnotherThan(window);
@@ -72,21 +71,14 @@ void HeadlessForms::HideWindow(HeadlessWindow& window) {
 
 void HeadlessForms::Activate(HeadlessWindow& window) {
   active_ = &window;
-  std::erase(activations_, window.Handle());
-  activations_.push_back(window.Handle());
+  NoteActivated(window);
   Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
 }
 
 // As the window system does when the active window goes away: the most recently active visible
 // window of ours takes over.
 void HeadlessForms::ActivateAnotherThan(const HeadlessWindow& leaving) {
-  for (auto it = activations_.rbegin(); it != activations_.rend(); ++it) {
-    HeadlessWindow* candidate = GetByHandle(*it);
-    if (candidate && candidate != &leaving && candidate->Visible() && !candidate->Unloading()) {
-      Activate(*candidate);
-      return;
-    }
-  }
+  if (NativeForm* heir = ActivationHeir(leaving)) Activate(static_cast<HeadlessWindow&>(*heir));
 }
 
 void HeadlessForms::CloseChildrenOf(NativeWindow parent) {

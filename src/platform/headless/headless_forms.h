@@ -104,7 +104,6 @@ class HeadlessForms final : private NativeWindowFactory, public FormSet {
 
   HeadlessWindowSystem& system_;
   HeadlessWindow* active_ = nullptr;
-  std::vector<NativeWindow> activations_;  // most recent last
   std::vector<std::string> log_;
   std::int64_t now_ = 0;
   bool quitAsked_ = false;

@@ -132,25 +132,26 @@ QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   return nullptr;
 }
 
+// As on Windows, where the activation passes on inside the close: the window that opened this
+// one, else the one active last before it, gets it back (also where no window manager would hand
+// it on and the keyboard would stay with the root window).
 void QtForms::FormUnloaded(NativeForm& gone) {
   if (active_ != gone.Name()) return;
   active_.clear();
-  ReturnFocusTo(static_cast<QtWindow&>(gone).OpenedFrom());
+  auto* heir = static_cast<QtWindow*>(Find(static_cast<QtWindow&>(gone).OpenedFrom()));
+  if (heir == nullptr || !heir->Visible()) heir = static_cast<QtWindow*>(ActivationHeir(gone));
+  if (heir == nullptr) return;
+  heir->TakeKeyboard();
+  Activated(*heir);
 }
 
 // quit() did not end the loop from inside a nested handler; exit() does.
 void QtForms::Quit() { QCoreApplication::exit(0); }
 
-// As the window that opened a dialog gets the keyboard back on Windows, also where no window
-// manager would hand it on and it would stay with the root window.
-void QtForms::ReturnFocusTo(std::string_view name) {
-  auto* opener = static_cast<QtWindow*>(Find(name));
-  if (opener != nullptr && opener->Visible()) opener->TakeKeyboard();
-}
-
 void QtForms::Activated(QtWindow& window) {
   if (window.Unloading() || active_ == window.Name()) return;
   active_ = std::string(window.Name());
+  NoteActivated(window);
   Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
 }
 

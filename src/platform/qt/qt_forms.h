@@ -46,7 +46,6 @@ class QtForms final : private NativeWindowFactory, public FormSet, private QObje
   void Quit() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   std::vector<QtWindow*> Windows() const;
-  void ReturnFocusTo(std::string_view name);
 
   std::string active_;
   std::optional<QMargins> frameSeen_;
