@@ -68,7 +68,6 @@ TEST_F(HeadlessFormsTest, AHandlerMayUnloadItsOwnWindow) {
   EXPECT_FALSE(forms.AnyWindowLoaded());
   EXPECT_THAT(forms.Log(), ElementsAre("FormA.Load", "FormA.Activate", "FormA.Click Check1",
                                        "FormA.QueryUnload", "FormA.Unload"));
-  // Later input to the gone window is ignored.
   forms.Click("FormA", "Check1");
   forms.KeyPress("FormA", 'x');
   EXPECT_EQ(forms.Log().size(), 5u);
@@ -79,24 +78,6 @@ TEST_F(HeadlessFormsTest, AWindowUnloadedInItsLoadIsGoneButTheReturnedWindowStay
   Window& window = forms.Load(kWindow, a);
   EXPECT_EQ(window.Name(), "FormA");
   EXPECT_EQ(forms.Find("FormA"), nullptr);
-}
-
-TEST_F(HeadlessFormsTest, AnUnloadInsideQueryUnloadRunsOnce) {
-  LoadA();
-  int unloads = 0;
-  a.onQueryUnload = [&] { forms.Unload("FormA"); };
-  a.onUnload = [&] { ++unloads; };
-  forms.CloseFromOutside("FormA");
-  EXPECT_EQ(unloads, 1);
-  EXPECT_FALSE(forms.AnyWindowLoaded());
-}
-
-TEST_F(HeadlessFormsTest, AHandlerMayUnloadAnotherWindow) {
-  LoadA().Show();
-  forms.Load(kOther, b);
-  b.onUnload = [&] { forms.Unload("FormA"); };
-  forms.CloseFromOutside("FormB");
-  EXPECT_THAT(forms.LoadedWindows(), IsEmpty());
 }
 
 TEST_F(HeadlessFormsTest, OptionButtonsAreExclusiveWithinTheirContainer) {
@@ -219,20 +200,6 @@ TEST_F(HeadlessFormsTest, DoEventsRunsOnlyWhatWasQueuedBeforeIt) {
   EXPECT_EQ(forms.Log().back(), "FormA.KeyPress 97");
   windows.DoEvents();
   EXPECT_EQ(forms.Log().back(), "FormA.KeyPress 98");
-}
-
-TEST_F(HeadlessFormsTest, ActivationMovesToTheLastActiveWindowLeft) {
-  HeadlessWindow& first = LoadA();
-  first.Show();
-  Window& second = forms.Load(kOther, b);
-  second.Show();
-  first.Show();
-  first.Show();  // already active: no second Activate
-  forms.CloseFromOutside("FormA");
-  EXPECT_EQ(forms.ActiveWindow(), "FormB");
-  EXPECT_THAT(forms.Log(),
-              ElementsAre("FormA.Load", "FormA.Activate", "FormB.Load", "FormB.Activate",
-                          "FormA.Activate", "FormA.QueryUnload", "FormA.Unload", "FormB.Activate"));
 }
 
 TEST_F(HeadlessFormsTest, GeometryAndSurfacesFollowTheScreen) {

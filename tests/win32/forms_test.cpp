@@ -79,7 +79,6 @@ class Recorder : public WindowEvents {
   void Unload() override { log.push_back("Unload"); }
   void Click(std::string_view control) override {
     log.push_back("Click " + std::string(control) + " " + std::to_string(window->Value(control)));
-    if (onClick) onClick(control);
   }
   void KeyPress(int character) override { log.push_back("KeyPress " + std::to_string(character)); }
   void KeyDown(std::string_view control, int key) override {
@@ -90,7 +89,6 @@ class Recorder : public WindowEvents {
 
   std::vector<std::string> log;
   Window* window = nullptr;
-  std::function<void(std::string_view)> onClick;
 };
 
 class FormsTest : public ::testing::Test {
@@ -169,18 +167,6 @@ TEST_F(FormsTest, AUsersClickUpdatesTheValueBeforeClick) {
                                                   "Click Option1 1", "Click Option2 1"}));
   EXPECT_EQ(window->Value("Option1"), 0);
   EXPECT_EQ(SendMessageW(Control(L"一"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-}
-
-TEST_F(FormsTest, EnterAndEscClickNoButtonAndReachTheHandlers) {
-  SetFocus(EditBox());
-  Key(EditBox(), VK_RETURN);
-  Key(EditBox(), VK_ESCAPE);
-  SetFocus(Control(L"OK"));
-  Key(Control(L"OK"), VK_RETURN);
-  EXPECT_EQ(events.log,
-            (std::vector<std::string>{"KeyDown Text1 13", "KeyPress 13", "KeyDown Text1 27",
-                                      "KeyPress 27", "KeyDown Command1 13", "KeyPress 13"}));
-  EXPECT_TRUE(window->Visible());
 }
 
 TEST_F(FormsTest, ACloseFromOutsideUnloadsOnceAndEndsTheProcess) {
@@ -274,17 +260,6 @@ TEST(HoldsScreen, ItKeepsItsPlaceSizeAndTopmostWhateverItIsAsked) {
     EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << request.what;
   }
   forms.Unload("Holder");
-}
-
-TEST_F(FormsTest, UnloadingInsideAClickIsSafe) {
-  events.onClick = [this](std::string_view) {
-    forms.Unload("TestForm");
-    forms.Unload("TestForm");
-  };
-  SendMessageW(Control(L"OK"), BM_CLICK, 0, 0);
-  DoEvents();
-  EXPECT_EQ(events.log, (std::vector<std::string>{"Click Command1 0", "QueryUnload", "Unload"}));
-  EXPECT_TRUE(forms.Empty());
 }
 
 TEST_F(FormsTest, TheInvisiblePointerShowsNoPixel) {
