@@ -178,8 +178,6 @@ TEST_F(HeadlessFormsTest, UnknownNamesAndHandlesAreIgnored) {
   PixelRect rect{1, 2, 3, 4};
   EXPECT_FALSE(windows.WindowRect(0xDEAD, rect));
   EXPECT_EQ(rect, (PixelRect{1, 2, 3, 4}));
-  EXPECT_EQ(windows.WindowStyle(0xDEAD), 0u);
-  windows.SetWindowStyle(0xDEAD, 1);
   windows.SetParentWindow(window.Handle(), 0xDEAD);
   windows.SetParentWindow(0xDEAD, window.Handle());
   windows.MakeTopmost(0xDEAD);

@@ -446,10 +446,8 @@ TEST(WindowSystem, WindowsThatDoNotExistHaveDefinedAnswers) {
   EXPECT_FALSE(system.WindowRect(missing, rect));
   EXPECT_FALSE(system.WindowRect(0, rect));
   EXPECT_EQ(rect, (PixelRect{1, 2, 3, 4}));
-  EXPECT_EQ(system.WindowStyle(missing), 0u);
   EXPECT_EQ(system.FindWindowByTitle("KaleidraForm", "no such title"), 0u);
   EXPECT_EQ(system.FindWindowByTitle("", "no such title"), 0u);
-  system.SetWindowStyle(missing, kWindowStyleChild);
   system.SetParentWindow(missing, missing);
   system.MakeTopmost(missing);
 

@@ -41,9 +41,6 @@ class ShownSurface final : public RasterSurface {
   int presents_ = 0;
 };
 
-// The window style a new window of ours reports (WindowStyle), from its layout.
-std::uint32_t InitialWindowStyle(const WindowLayout& layout);
-
 class HeadlessWindow final : public NativeForm {
  public:
   HeadlessWindow(HeadlessForms& forms, const WindowLayout& layout, WindowEvents& events,
@@ -86,7 +83,6 @@ class HeadlessWindow final : public NativeForm {
   double ClientHeight() const;
   MousePointer Pointer() const { return pointer_; }
   NativeWindow Parent() const { return parent_; }
-  std::uint32_t Style() const { return style_; }
   bool Topmost() const { return topmost_; }
   bool Active() const;
   bool HasControl(std::string_view control) const { return Find(control) != nullptr; }
@@ -101,7 +97,6 @@ class HeadlessWindow final : public NativeForm {
   // The window is only state: nothing of it stays on a screen.
   void Close() override {}
   void SetParent(NativeWindow parent) { parent_ = parent; }
-  void SetStyle(std::uint32_t style) { style_ = style; }
   void MarkTopmost();
   void MarkVisible() { visible_ = true; }
   void MarkHidden() { visible_ = false; }
@@ -153,7 +148,6 @@ class HeadlessWindow final : public NativeForm {
   bool visible_ = false;
   MousePointer pointer_ = MousePointer::Default;
   NativeWindow parent_ = 0;
-  std::uint32_t style_;
   bool topmost_ = false;
   std::string focus_;
   std::vector<Control> controls_;
