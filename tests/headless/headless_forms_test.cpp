@@ -80,6 +80,25 @@ TEST_F(HeadlessFormsTest, AWindowUnloadedInItsLoadIsGoneButTheReturnedWindowStay
   EXPECT_EQ(forms.Find("FormA"), nullptr);
 }
 
+// Start-up may unload one window and load the next: only once it has returned does the last
+// window's going end the process.
+TEST_F(HeadlessFormsTest, TheProcessEndsWithTheLastWindowOnceStartUpHasReturned) {
+  LoadA();
+  forms.Unload("FormA");
+  EXPECT_FALSE(forms.QuitAsked());
+  forms.Load(kWindow, a);
+  forms.Load(kOther, b);
+  forms.StartupReturned();
+  forms.Unload("FormA");
+  EXPECT_FALSE(forms.QuitAsked()) << "FormB is still loaded";
+  forms.Unload("FormB");
+  EXPECT_TRUE(forms.QuitAsked());
+
+  HeadlessBackend empty;
+  empty.forms.StartupReturned();
+  EXPECT_TRUE(empty.forms.QuitAsked()) << "start-up that loads nothing ends at once";
+}
+
 TEST_F(HeadlessFormsTest, OptionButtonsAreExclusiveWithinTheirContainer) {
   HeadlessWindow& window = LoadA();
   window.Show();

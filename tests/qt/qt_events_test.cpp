@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,22 @@ TEST_F(QtEventsTest, GeometryReadsBackInWholePixelsOfTwips) {
   EXPECT_EQ(window_->ControlGeometry("Command1"), (TwipsRect{2400, 2520, 6495, 5700}));
   window_->SetGeometry(TwipsRect{1500, 750, 6000, 3600});
   EXPECT_EQ(window_->Geometry(), (TwipsRect{1500, 750, 6000, 3600}));
+}
+
+// The process's event loop ends by the rule every backend keeps: the last window goes after
+// start-up has returned.
+TEST(QtForms, TheEventLoopEndsWhenTheLastWindowGoesAfterStartUp) {
+  TestApplication();
+  QtForms forms;
+  Recorder events;
+  forms.Load(kLayout, events).Show();
+  forms.StartupReturned();
+  QTimer::singleShot(0, [&forms] { forms.Unload("Test"); });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  watchdog.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);
 }
 
 // The keys and the drag of the shared cases, as the X server sends them: with the text X11
