@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "forms_contract_layout.h"
 #include "input_cases.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/pictures.h"
@@ -20,55 +21,9 @@
 namespace kaleidra::win32 {
 namespace {
 
-constexpr ControlLayout kControls[] = {
-    {.name = "Frame1", .kind = ControlKind::Frame, .caption = "枠", .rect = {300, 150, 3000, 1200}},
-    {.name = "Option1",
-     .kind = ControlKind::OptionButton,
-     .caption = "一",
-     .rect = {150, 300, 900, 300},
-     .container = "Frame1",
-     .tabIndex = 1},
-    {.name = "Option2",
-     .kind = ControlKind::OptionButton,
-     .caption = "二",
-     .rect = {150, 750, 900, 300},
-     .container = "Frame1",
-     .tabIndex = 2},
-    {.name = "Check1",
-     .kind = ControlKind::CheckBox,
-     .caption = "印",
-     .rect = {300, 1500, 1500, 300},
-     .tabIndex = 3,
-     .font = {"ＭＳ Ｐ明朝", 9, kShiftJisCharset},
-     .foreColour = kBlue},
-    {.name = "Text1",
-     .kind = ControlKind::TextBox,
-     .rect = {300, 1950, 1500, 300},
-     .tabIndex = 0,
-     .masked = true},
-    {.name = "Command1",
-     .kind = ControlKind::Button,
-     .caption = "OK",
-     .rect = {2100, 1950, 900, 300},
-     .tabIndex = 4},
-    {.name = "Picture1",
-     .kind = ControlKind::PictureBox,
-     .rect = {3450, 150, 1500, 1500},
-     .backColour = kBlack},
-    {.name = "Image1",
-     .kind = ControlKind::Image,
-     .rect = {3450, 1800, 384, 384},
-     .picture = Picture::ProgramIcon},
-};
-
-constexpr WindowLayout kLayout = {
-    .name = "TestForm",
-    .caption = "試験",
-    .keyPreview = true,
-    .clientWidth = 5400,
-    .clientHeight = 2700,
-    .controls = kControls,
-};
+// The forms contract's window: what its cases do not cover is checked here on real windows.
+using forms_contract::kControls;
+constexpr const WindowLayout& kLayout = forms_contract::kFormA;
 
 // Records every event as text; a test may add what a handler does.
 class Recorder : public WindowEvents {
@@ -185,7 +140,7 @@ TEST_F(FormsTest, ACloseFromOutsideUnloadsOnceAndEndsTheProcess) {
   EXPECT_EQ(events.log, (std::vector<std::string>{"QueryUnload", "Unload"}));
   EXPECT_TRUE(quit);
   EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_EQ(forms.Find("TestForm"), nullptr);
+  EXPECT_EQ(forms.Find("FormA"), nullptr);
 }
 
 TEST_F(FormsTest, TheEndOfTheLogOnClosesAsACloseFromOutsideDoes) {
@@ -195,7 +150,7 @@ TEST_F(FormsTest, TheEndOfTheLogOnClosesAsACloseFromOutsideDoes) {
   EXPECT_TRUE(events.log.empty()) << "a log-off called off closes nothing";
   SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(events.log, (std::vector<std::string>{"QueryUnload", "Unload"}));
-  EXPECT_EQ(forms.Find("TestForm"), nullptr);
+  EXPECT_EQ(forms.Find("FormA"), nullptr);
 }
 
 TEST_F(FormsTest, ADisplayChangeReachesTheHandlers) {
