@@ -132,14 +132,16 @@ QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   return nullptr;
 }
 
-// As on Windows, where the activation passes on inside the close: the window that opened this
-// one, else the one active last before it, gets it back (also where no window manager would hand
-// it on and the keyboard would stay with the root window).
-void QtForms::FormUnloaded(NativeForm& gone) {
-  if (active_ != gone.Name()) return;
+void QtForms::FormUnloaded(NativeForm& gone) { PassActivationOn(static_cast<QtWindow&>(gone)); }
+
+// As on Windows, where the activation passes on inside the close or the hide: the window that
+// opened this one, else the one active last before it, gets it back (also where no window
+// manager would hand it on and the keyboard would stay with the root window).
+void QtForms::PassActivationOn(const QtWindow& leaving) {
+  if (active_ != leaving.Name()) return;
   active_.clear();
-  auto* heir = static_cast<QtWindow*>(Find(static_cast<QtWindow&>(gone).OpenedFrom()));
-  if (heir == nullptr || !heir->Visible()) heir = static_cast<QtWindow*>(ActivationHeir(gone));
+  auto* heir = static_cast<QtWindow*>(Find(leaving.OpenedFrom()));
+  if (heir == nullptr || !heir->Visible()) heir = static_cast<QtWindow*>(ActivationHeir(leaving));
   if (heir == nullptr) return;
   heir->TakeKeyboard();
   Activated(*heir);
@@ -155,9 +157,7 @@ void QtForms::Activated(QtWindow& window) {
   Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
 }
 
-void QtForms::Deactivated(QtWindow& window) {
-  if (active_ == window.Name()) active_.clear();
-}
+void QtForms::Hidden(QtWindow& window) { PassActivationOn(window); }
 
 bool QtForms::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;

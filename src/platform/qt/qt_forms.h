@@ -33,7 +33,8 @@ class QtForms final : private NativeWindowFactory, public FormSet, private QObje
   // Activate runs when a window becomes the active one of this program, as on Windows:
   // not again when the program itself comes back to the front.
   void Activated(QtWindow& window);
-  void Deactivated(QtWindow& window);
+  // The window was hidden: if it was the active one, the activation passes on.
+  void Hidden(QtWindow& window);
   // The window of ours that is active now, or "".
   std::string_view ActiveName() const { return active_; }
   // The frame the window manager last gave a window of ours, the best guess for the next one.
@@ -46,6 +47,7 @@ class QtForms final : private NativeWindowFactory, public FormSet, private QObje
   void Quit() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   std::vector<QtWindow*> Windows() const;
+  void PassActivationOn(const QtWindow& leaving);
 
   std::string active_;
   std::optional<QMargins> frameSeen_;

@@ -276,7 +276,7 @@ void QtWindow::FollowHost(const QSize& size) {
 void QtWindow::Hide() {
   if (retired_) return;
   widget_->hide();
-  forms_.Deactivated(*this);
+  forms_.Hidden(*this);
 }
 
 bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible(); }
