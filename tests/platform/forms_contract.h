@@ -48,6 +48,8 @@ enum class Do {
   NoteFind,          // logs "<window> found" or "<window> gone"
   NoteValue,         // logs "<window>.<control> = <value>"
   Paint,             // clears the surface of picture box `control`
+  SetText,           // from code: text box `control` takes `text`
+  NoteText,          // logs "<window>.<control> = <text>"
 };
 
 struct Step {
@@ -56,6 +58,7 @@ struct Step {
   std::string_view control = {};
   int value = 0;
   KeyStroke key = {};
+  std::string_view text = {};
 };
 
 enum class When { Load, Activate, QueryUnload, Unload, Click, KeyDown };
@@ -166,6 +169,15 @@ inline const std::vector<Case>& Cases() {
         {Do::NoteValue, "FormA", "Option2"}},
        {"FormA.Load", "FormA.Option1 = 0", "FormA.Option2 = 1", "FormA.Option3 = 1",
         "FormA.Check1 = 1", "FormA.Option2 = 0"},
+       {"FormA"}},
+      {"a text set from code reads back whole and raises nothing",
+       {},
+       {{Do::Load, "FormA"},
+        {Do::SetText, "FormA", "Text1", 0, {}, "ﾊﾟｽﾜｰﾄﾞ 秘密"},
+        {Do::NoteText, "FormA", "Text1"},
+        {Do::SetText, "FormA", "Text1", 0, {}, ""},
+        {Do::NoteText, "FormA", "Text1"}},
+       {"FormA.Load", "FormA.Text1 = ﾊﾟｽﾜｰﾄﾞ 秘密", "FormA.Text1 = "},
        {"FormA"}},
       {"Enter and Esc reach the handlers and click no button",
        {},
@@ -282,6 +294,13 @@ class Recorder final : public WindowEvents {
         return;
       case Do::Paint:
         if (window) window->Surface(step.control).Clear();
+        return;
+      case Do::SetText:
+        if (window) window->SetText(step.control, step.text);
+        return;
+      case Do::NoteText:
+        log.push_back(std::string(step.window) + "." + std::string(step.control) + " = " +
+                      (window ? window->Text(step.control) : "?"));
         return;
       case Do::NoteValue:
         log.push_back(std::string(step.window) + "." + std::string(step.control) + " = " +
