@@ -5,6 +5,7 @@
 # are refused, and the password still ends the run. Then 50 locked starts in a row under the
 # window manager, each of which must end visible and grabbed.
 # Usage: lock-holds.sh KALEIDRA GRAB_PROBE
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 PROBE=$2
 E2E_SCREEN=2048x768x24
@@ -38,7 +39,8 @@ covered() { import -window root "$SHOT" 2>/dev/null && dark 40 40 240 240 && dar
 grabs_refused() { "$PROBE" >/dev/null; }
 held() { covered && grabs_refused; }
 # Everything the saver started (watcher, relaunches) has ended; zombies do not count.
-session_gone() { [ -z "$(ps -o stat= -s "$KPID" 2>/dev/null | grep -v '^Z')" ]; }
+# shellcheck disable=SC2009  # ps shows each process's state, so that zombies can be left out
+session_gone() { ! ps -o stat= -s "$KPID" 2>/dev/null | grep -v '^Z' >/dev/null; }
 saver() {
   SAVER=$(window_titled SCREEN) && [ -n "$SAVER" ] &&
     SPID=$(xdotool getwindowpid "$SAVER" 2>/dev/null) &&
@@ -157,7 +159,7 @@ echo "ways out tried: $tried; ways out that worked: ${#worked[@]}"
 monitors() {
   xrandr --delmonitor LEFT >/dev/null 2>&1 || true
   xrandr --delmonitor RIGHT >/dev/null 2>&1 || true
-  xrandr --setmonitor LEFT "$1" "$2" >/dev/null && xrandr --setmonitor RIGHT "$3" "$4" >/dev/null ||
+  { xrandr --setmonitor LEFT "$1" "$2" >/dev/null && xrandr --setmonitor RIGHT "$3" "$4" >/dev/null; } ||
     fail "xrandr could not change the monitors"
 }
 # The batch's pixels lie within left top right bottom, and there are some.
@@ -189,7 +191,7 @@ monitors 1024/260x768/195+0+0 screen 1024/260x768/195+1024+0 none
 # Without the lock nothing watches for a relaunch: a saver killed outright stays dead.
 write_ini PASW_SET=0
 start_kaleidra /s
-wait_until 5 held && wait_until 3 saver || fail "an unlocked saver did not start"
+{ wait_until 5 held && wait_until 3 saver; } || fail "an unlocked saver did not start"
 kill -KILL "$SPID"
 wait_until 5 session_gone || fail "the watcher of an unlocked saver stayed"
 has_window SCREEN && fail "an unlocked saver killed outright came back"

@@ -9,6 +9,7 @@
 # printed, not yet held to 0.
 # Prints min/median/max of both per way of ending.
 # Usage: relaunch.sh KALEIDRA RELAUNCH_PROBE GRAB_PROBE [RUNS]
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 PROBE=$2
 GRABS=$3
@@ -24,7 +25,7 @@ report() {
   tell report
   read -r -t 5 _ UNCOVERED _ KEYS <&"${PROBE_IO[0]}" || fail "the probe does not answer"
 }
-read -r -t 10 line <&"${PROBE_IO[0]}" && [ "$line" = ready ] || fail "the probe did not start"
+{ read -r -t 10 line <&"${PROBE_IO[0]}" && [ "$line" = ready ]; } || fail "the probe did not start"
 
 # The checks can fail: without a saver the probe's window shows and gets the keys.
 shows_and_types() { report && [ "$UNCOVERED" -gt 0 ] && [ "$KEYS" -gt 0 ]; }

@@ -11,9 +11,10 @@
 
 #include "forms_contract_layout.h"
 #include "input_cases.h"
+#include "platform/twips.h"
+#include "platform/win32/current_screen.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/pictures.h"
-#include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_window_system.h"

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   // must not make Qt abort.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  DevicePixelsForQt devicePixels(DesktopDpi(ReadXResources(), &std::getenv));
+  DevicePixelsForQt devicePixels(DesktopDpi(ReadXDesktop(), &std::getenv));
   QApplication app(qtArgc, qtArgv);
   devicePixels.Restore();
   QApplication::setApplicationName("Kaleidra");

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/win32/twips.h"
+#include "platform/twips.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_window.h"
 #include "platform/win32/window_classes.h"

@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
+#include "platform/win32/current_screen.h"
 #include "platform/win32/message_loop.h"
-#include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
 
 namespace kaleidra::win32 {

@@ -214,7 +214,7 @@ bool X11Canvas::Open(const CanvasRequest& request) {
     return false;
   }
   // The scale every run of the program takes, so that the hack paints what /s paints.
-  scale_ = DesktopDpi(ReadXResources(), &std::getenv) / kStandardDpi;
+  scale_ = DesktopDpi(ReadXDesktop(), &std::getenv) / kStandardDpi;
   root_ = screen->root;
   if (request.ownWindow) {
     if (!CreateOwnWindow(request)) return false;
