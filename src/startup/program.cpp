@@ -95,10 +95,7 @@ void Program::StartPreview(NativeWindow host) {
   if (PixelRect stillThere; !services_.windows.WindowRect(host, stillThere)) {
     return services_.forms.Unload(Form3Layout().name);
   }
-  const NativeWindow handle = preview->Handle();
-  services_.windows.SetWindowStyle(handle,
-                                   services_.windows.WindowStyle(handle) | kWindowStyleChild);
-  services_.windows.SetParentWindow(handle, host);
+  services_.windows.SetParentWindow(preview->Handle(), host);
   ShowPreview(services_.forms, services_.windows, run_);
 }
 

@@ -45,7 +45,6 @@ TEST(PreviewRun, TheWindowAndItsPictureCoverTheHostWindow) {
     EXPECT_FALSE(preview->ControlVisible("Label1"));
     EXPECT_TRUE(preview->Visible());
     EXPECT_EQ(preview->Parent(), kHost);
-    EXPECT_NE(preview->Style() & kWindowStyleChild, 0u);
   }
 }
 

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   QObject::connect(&closeNotifier, &QSocketNotifier::activated, [&] { closeSignals.Handle(); });
 
   program.Start();
+  forms.StartupReturned();
   // After the run's window is made and shown, so that its start waits for nothing it does not show.
   InstallJapaneseTranslation(app);
   const int status = forms.Empty() ? 0 : QApplication::exec();
