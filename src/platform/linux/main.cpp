@@ -22,8 +22,8 @@
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
-#include "platform/x11/cover_keeper.h"
 #include "platform/x11/display_scale.h"
+#include "platform/x11/x11_cover_keeper.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
 

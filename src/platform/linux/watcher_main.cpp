@@ -11,7 +11,7 @@
 
 #include "platform/posix/program_file.h"
 #include "platform/posix/saver_watcher.h"
-#include "platform/x11/cover_keeper.h"
+#include "platform/x11/x11_cover_keeper.h"
 
 namespace {
 

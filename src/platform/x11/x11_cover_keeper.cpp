@@ -1,4 +1,4 @@
-#include "platform/x11/cover_keeper.h"
+#include "platform/x11/x11_cover_keeper.h"
 
 #include <xcb/xcb.h>
 
