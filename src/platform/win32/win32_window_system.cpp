@@ -53,6 +53,42 @@ std::wstring ScreenHeldName(DWORD process) {
 // Windows a message box or the colour picker belongs to: the active one of ours, if any.
 HWND OwnerWindow() { return GetActiveWindow(); }
 
+// Under Wine, a message box that hides while it has the keyboard gives the X input focus back to
+// the X server, and the window manager hands it to another program before the owner takes it
+// (under a lock: the terminal behind gets what is typed next). So the owner takes the keyboard
+// while the box is still up. One box at a time: it is modal, on the one user-interface thread.
+struct OpenMessageBox {
+  HHOOK hook = nullptr;
+  HWND box = nullptr;
+  WNDPROC proc = nullptr;
+};
+OpenMessageBox openBox;
+
+LRESULT CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGING &&
+      (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) &&
+      GetActiveWindow() == box) {
+    if (HWND owner = GetWindow(box, GW_OWNER); owner && IsWindowEnabled(owner)) {
+      SetActiveWindow(owner);
+    }
+  }
+  return CallWindowProcW(openBox.proc, box, message, wParam, lParam);
+}
+
+// The box's window is known first when it is about to be activated.
+LRESULT CALLBACK WatchMessageBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && !openBox.box) {
+    HWND window = reinterpret_cast<HWND>(wParam);
+    wchar_t name[16] = {};
+    if (GetClassNameW(window, name, 16) > 0 && lstrcmpW(name, L"#32770") == 0) {
+      openBox.box = window;
+      openBox.proc = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageBoxProc)));
+    }
+  }
+  return CallNextHookEx(openBox.hook, code, wParam, lParam);
+}
+
 }  // namespace
 
 std::wstring ArgumentsOf(std::wstring_view line) {
@@ -155,7 +191,10 @@ void Win32WindowSystem::MakeTopmost(NativeWindow window) {
 ScreenMetrics Win32WindowSystem::Screen() { return CurrentScreen(); }
 
 void Win32WindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
+  openBox = {SetWindowsHookExW(WH_CBT, &WatchMessageBox, nullptr, GetCurrentThreadId())};
   MessageBoxW(OwnerWindow(), Widen(text).c_str(), Widen(title).c_str(), MB_ICONEXCLAMATION | MB_OK);
+  if (openBox.hook) UnhookWindowsHookEx(openBox.hook);
+  openBox = {};
 }
 
 Colour Win32WindowSystem::ChooseColour(Colour held) {

@@ -24,23 +24,9 @@ terminal_up() { xdotool search --onlyvisible --class xterm >/dev/null 2>&1; }
 wait_until 10 terminal_up || fail "no terminal"
 typed() { stat -c %s "$work/typed"; }
 
-probe_start() {
-  : >"$work/probe"
-  "$PROBE" "${corner[@]}" >"$work/probe" &
-  probe_pid=$!
-  e2e_pids+=("$probe_pid")
-  wait_until 5 grep -qx ready "$work/probe" || fail "the probe did not start"
-}
-# Sets `shown` to how many milliseconds the terminal showed while the probe ran.
-probe_stop() {
-  kill -TERM "$probe_pid"
-  wait "$probe_pid" || fail "the probe failed"
-  shown=$(awk '$1 == "uncovered_ms" { print $2 }' "$work/probe")
-}
-
 # The checks can fail: with no saver the terminal shows and gets the keys.
 xdotool search --onlyvisible --class xterm windowactivate 2>/dev/null || true
-probe_start
+probe_start "${corner[@]}"
 some_typed() { [ "$(typed)" -ge 50 ]; }
 wait_until 10 some_typed || true
 probe_stop
@@ -92,7 +78,7 @@ for way in close endsession; do
   for run in $(seq 1 "$relaunches"); do
     old=$(savers)
     before=$(typed)
-    probe_start
+    probe_start "${corner[@]}"
     if [ "$way" = close ]; then
       tool close SCREEN 0 >/dev/null || fail "no saver to close"
     else
