@@ -1,6 +1,7 @@
 #include "platform/win32/win32_forms.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kaleidra::win32 {
 
@@ -20,6 +21,9 @@ Window* Win32Forms::Find(std::string_view name) {
 }
 
 void Win32Forms::Unload(std::string_view name) {
+  // The windows above a held screen that hands over to its relaunch wait for it: it takes them
+  // along once the new saver holds the screen, and one gone before would free the keyboard.
+  if (handingOver_) return;
   for (const auto& window : loaded_) {
     if (window->Name() == name && window->Alive()) {
       Close(*window, true);
@@ -34,7 +38,9 @@ void Win32Forms::Destroyed(Win32Window& window) {
 
 void Win32Forms::Close(Win32Window& window, bool destroyWindow) {
   window.BeginClosing();
+  const bool wasHandingOver = std::exchange(handingOver_, handingOver_ || window.HoldsScreen());
   window.Events().QueryUnload();
+  handingOver_ = wasHandingOver;
   window.Events().Unload();
   if (destroyWindow) window.Destroy();
   if (window.HoldsScreen()) UnloadAllBut(window);
@@ -60,6 +66,7 @@ void Win32Forms::UnloadAllBut(const Win32Window& kept) {
 // A held screen goes first, handing over to its relaunch, and takes the windows above it along:
 // the unlock dialog, told first, must not leave the desktop open before the saver has handed over.
 void Win32Forms::EndOfLogOn(Win32Window& window) {
+  if (handingOver_) return;
   for (const auto& w : loaded_) {
     if (w->HoldsScreen() && w->Alive()) return Close(*w, true);
   }

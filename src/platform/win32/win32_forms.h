@@ -37,6 +37,7 @@ class Win32Forms final : public Forms {
   std::vector<std::unique_ptr<Win32Window>> loaded_;
   std::vector<std::unique_ptr<Win32Window>> unloaded_;
   bool startupReturned_ = false;
+  bool handingOver_ = false;  // a held screen's QueryUnload runs
 };
 
 }  // namespace kaleidra::win32

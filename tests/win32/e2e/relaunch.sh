@@ -82,7 +82,12 @@ for way in close endsession; do
     if [ "$way" = close ]; then
       tool close SCREEN 0 >/dev/null || fail "no saver to close"
     else
-      tool endsession 0 >/dev/null || fail "no saver to end the log-on for"
+      # The end of the log-on reaches the unlock dialog (above) and the saver in either order:
+      # from the top of the z-order down and from the bottom up, by turns.
+      wait_window Kaleidra 10 || fail "$way $run: the probe's keys brought up no unlock dialog"
+      order=()
+      [ $((run % 2)) = 0 ] && order=(up)
+      tool endsession 0 "${order[@]}" >/dev/null || fail "no saver to end the log-on for"
     fi
     wait_until 20 replaced "$old" ||
       fail "$way $run: no new saver took over: savers $(savers), $(tool info SCREEN | tr '\n' ' ') X focus $(xdotool getwindowfocus)"
