@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "platform/win32/message_loop.h"
@@ -22,6 +23,10 @@ constexpr wchar_t kSaverRunName[] = L"Local\\Kaleidra.Saver";
 constexpr ULONGLONG kClaimPatienceMs = 30000;
 constexpr UINT kClaimRetryMs = 20;
 constexpr ULONGLONG kHandOverPatienceMs = 15000;
+// Under Wine the new saver's word can come before the X server has carried out its requests
+// (they leave with its next wait for messages): a window of this saver destroyed meanwhile
+// while it holds the X focus would hand that focus to whatever the window manager picks.
+constexpr ULONGLONG kHandOverGraceMs = 50;
 constexpr DWORD kHandOverPollMs = 20;
 
 bool Taken(HANDLE mutex) {
@@ -87,6 +92,21 @@ LRESULT CALLBACK WatchMessageBox(int code, WPARAM wParam, LPARAM lParam) {
     }
   }
   return CallNextHookEx(openBox.hook, code, wParam, lParam);
+}
+
+// Which of the handles was signalled first, or -1 once the time has passed; meanwhile only the
+// messages other threads send are handled.
+int WaitHandlingSentMessages(std::span<const HANDLE> handles, ULONGLONG patienceMs) {
+  const ULONGLONG giveUpAt = GetTickCount64() + patienceMs;
+  const auto count = static_cast<DWORD>(handles.size());
+  while (GetTickCount64() < giveUpAt) {
+    const DWORD woke =
+        MsgWaitForMultipleObjects(count, handles.data(), FALSE, kHandOverPollMs, QS_SENDMESSAGE);
+    if (woke < WAIT_OBJECT_0 + count) return static_cast<int>(woke - WAIT_OBJECT_0);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -248,14 +268,10 @@ void Win32WindowSystem::HandOverScreen() {
   HANDLE held =
       CreateEventW(nullptr, TRUE, FALSE, ScreenHeldName(GetProcessId(lastStarted_)).c_str());
   if (!held) return;
+  // Either said, or the new saver ended without taking over.
   const HANDLE either[] = {held, lastStarted_};
-  const ULONGLONG giveUpAt = GetTickCount64() + kHandOverPatienceMs;
-  while (GetTickCount64() < giveUpAt) {
-    // Either said, or the new saver ended without taking over.
-    const DWORD woke = MsgWaitForMultipleObjects(2, either, FALSE, kHandOverPollMs, QS_SENDMESSAGE);
-    if (woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 1) break;
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  if (WaitHandlingSentMessages(either, kHandOverPatienceMs) == 0) {
+    WaitHandlingSentMessages({&lastStarted_, 1}, kHandOverGraceMs);
   }
   CloseHandle(held);
 }
