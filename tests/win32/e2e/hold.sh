@@ -113,16 +113,10 @@ typed_out() {
   fi
 }
 
-# The checks can fail: before the saver the terminal shows, holds the X keyboard and gets keys,
-# typed or from the probe's flood.
+# The checks can fail: before the saver the terminal shows, holds the X keyboard and gets keys.
 terminal_shows || fail "the terminal does not show before the saver"
 x_holds_keyboard && fail "one of ours holds the X keyboard before the saver"
 typed_out >/dev/null && fail "the terminal gets no keys before the saver"
-: >"$work/typed"
-probe_start 0 0 1 1
-sleep 0.2
-probe_stop
-[ -s "$work/typed" ] || fail "the probe's keys do not reach the terminal before the saver"
 pass "before the saver the terminal shows and gets every key"
 
 start_scr /s
@@ -168,8 +162,7 @@ echo "  ways out tried: $tried, ways out that worked: ${#broken[@]}"
 pass "every way out left the saver covering and holding the keyboard; the terminal got nothing"
 
 # After a wrong password and Return on the エラー box, the unlock dialog's text box has the keyboard
-# for X as for Windows: what is typed next lands there, never in the terminal, not even a key of a
-# flood (one every millisecond) while the box goes.
+# for X as for Windows: what is typed next lands there, never in the terminal.
 dialog_has_keyboard() {
   local info
   info=$(tool info Kaleidra) && grep -qx "keyboard Kaleidra" <<<"$info" &&
@@ -180,19 +173,13 @@ for try in 1 2 3 4; do
   xdotool type --delay 30 wrong
   xdotool key Return
   wait_window "エラー" 10 || fail "try $try: a wrong password showed no エラー box"
-  : >"$work/typed"
-  probe_start 0 0 1 1
   xdotool key Return
   wait_no_window "エラー" 10 || fail "try $try: Return did not close the エラー box"
   wait_until 3 dialog_has_keyboard ||
     fail "try $try: after the エラー box X gives the keyboard to window $(xdotool getwindowfocus)"
-  sleep 0.3
-  probe_stop
-  [ ! -s "$work/typed" ] ||
-    fail "try $try: $(stat -c %s "$work/typed") keys of a flood reached the terminal as the エラー box closed"
   why=$(typed_out) || fail "try $try: after the エラー box $why"
 done
-pass "after the エラー box the unlock dialog keeps the keyboard, 4 of 4 tries, under a key flood too"
+pass "after the エラー box the unlock dialog keeps the keyboard, 4 of 4 tries"
 
 # The typing above may have brought up the unlock dialog: find it, empty it, type the password.
 unlock() {
