@@ -1,5 +1,7 @@
 #include "dialogs/preview_window.h"
 
+#include "dialogs/window_placement.h"
+
 namespace kaleidra {
 namespace {
 
@@ -46,8 +48,7 @@ void Form3::Resize() {
 void ShowPreview(Forms& forms, WindowSystem& windows, const RunState& run) {
   Window* preview = forms.Find(kForm3);
   if (preview == nullptr) return;
-  const TwipsRect rect{static_cast<double>(run.SaverLeft), static_cast<double>(run.SaverTop),
-                       static_cast<double>(run.SaverWidth), static_cast<double>(run.SaverHeight)};
+  const TwipsRect rect = SaverRectangleInTwips(run, windows.Screen());
   preview->SetGeometry(rect);
   preview->SetControlGeometry("prev", TwipsRect{0, 0, rect.width, rect.height});
   preview->SetControlVisible("prev", true);

@@ -8,6 +8,13 @@ TwipsRect CentredOnScreen(const ScreenMetrics& screen, double width, double heig
                    width, height};
 }
 
+TwipsRect SaverRectangleInTwips(const RunState& run, const ScreenMetrics& screen) {
+  return TwipsRect{static_cast<double>(run.SaverLeft) * screen.twipsPerPixelX,
+                   static_cast<double>(run.SaverTop) * screen.twipsPerPixelY,
+                   static_cast<double>(run.SaverWidth) * screen.twipsPerPixelX,
+                   static_cast<double>(run.SaverHeight) * screen.twipsPerPixelY};
+}
+
 void CentreOnScreen(Window& window, const ScreenMetrics& screen) {
   const TwipsRect outer = window.Geometry();
   window.SetGeometry(CentredOnScreen(screen, outer.width, outer.height));

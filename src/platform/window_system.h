@@ -25,8 +25,6 @@ struct ScreenMetrics {
   PixelRect allMonitors = {};
 };
 
-inline constexpr std::uint32_t kWindowStyleChild = 0x40000000;  // WS_CHILD
-
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -41,9 +39,8 @@ class WindowSystem {
   virtual NativeWindow FindWindowByTitle(std::string_view className, std::string_view title) = 0;
   // The window's rectangle in screen pixels; false, and rect unchanged, when it does not exist.
   virtual bool WindowRect(NativeWindow window, PixelRect& rect) = 0;
-  virtual std::uint32_t WindowStyle(NativeWindow window) = 0;
-  virtual void SetWindowStyle(NativeWindow window, std::uint32_t style) = 0;
-  // Makes parent the parent of child, so that child shows inside it.
+  // Makes child a child window of parent: it shows inside parent, clipped to it, and goes with
+  // it. Nothing when either does not exist.
   virtual void SetParentWindow(NativeWindow child, NativeWindow parent) = 0;
   // Above every window that is not topmost; not moved, sized or activated; shown.
   virtual void MakeTopmost(NativeWindow window) = 0;

@@ -89,17 +89,15 @@ std::optional<DiagnosticCommand> DiagnosticOfButton(std::string_view control) {
 }
 
 void CoverSaverRectangle(Window& window, const RunState& run, const ScreenMetrics& screen) {
-  window.SetGeometry(TwipsRect{static_cast<double>(run.SaverLeft) * screen.twipsPerPixelX,
-                               static_cast<double>(run.SaverTop) * screen.twipsPerPixelY,
-                               static_cast<double>(run.SaverWidth) * screen.twipsPerPixelX,
-                               static_cast<double>(run.SaverHeight) * screen.twipsPerPixelY});
+  window.SetGeometry(SaverRectangleInTwips(run, screen));
 }
 
 // The window spans every monitor; the area sits in the middle of the primary one.
 void PlaceDrawingArea(Window& window, const RunState& run, const ScreenMetrics& screen) {
   TwipsRect area = CentredOnScreen(screen, kDrawingAreaWidthTwips, kDrawingAreaHeightTwips);
-  area.left -= static_cast<double>(run.SaverLeft) * screen.twipsPerPixelX;
-  area.top -= static_cast<double>(run.SaverTop) * screen.twipsPerPixelY;
+  const TwipsRect saver = SaverRectangleInTwips(run, screen);
+  area.left -= saver.left;
+  area.top -= saver.top;
   window.SetControlGeometry(kDrawingArea, area);
 }
 
@@ -111,8 +109,8 @@ void SetSaverRectangle(RunState& run, const ScreenMetrics& screen) {
   const PixelRect& all = screen.allMonitors;
   run.SaverLeft = all.left;
   run.SaverTop = all.top;
-  run.SaverWidth = static_cast<std::int64_t>(all.right) - all.left;
-  run.SaverHeight = static_cast<std::int64_t>(all.bottom) - all.top;
+  run.SaverWidth = static_cast<ScreenPixels>(all.right) - all.left;
+  run.SaverHeight = static_cast<ScreenPixels>(all.bottom) - all.top;
 }
 
 Form1::Form1(Services services, RunState& run, RendererState& renderer, InputWatch& watch)

@@ -1,9 +1,5 @@
 #include "startup/program.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
 #include "render/frame.h"
 #include "settings/setting_texts.h"
 #include "settings/settings.h"
@@ -12,17 +8,6 @@ namespace kaleidra {
 namespace {
 
 constexpr std::string_view kFirstStartColour = "16711680";  // blue
-
-// A rectangle number, half to even. Wider than the window system's 16 bits, and clamped, so
-// that a huge host window or a strange screen never wraps round.
-std::int64_t RectangleNumber(double value) {
-  constexpr double kLimit = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-  if (std::isnan(value)) return 0;
-  const double rounded = std::nearbyint(value);
-  if (rounded > kLimit) return static_cast<std::int64_t>(kLimit);
-  if (rounded < -kLimit) return static_cast<std::int64_t>(-kLimit);
-  return static_cast<std::int64_t>(rounded);
-}
 
 std::string AsciiUpper(std::string text) {
   for (char& c : text) {
@@ -97,13 +82,10 @@ void Program::StartPreview(NativeWindow host) {
   // A preview inside a window that does not exist could never be seen, nor be closed by its
   // host: such a run opens nothing and ends at once.
   if (!services_.windows.WindowRect(host, rect)) return;
-  const ScreenMetrics screen = services_.windows.Screen();
   run_.SaverLeft = 0;
   run_.SaverTop = 0;
-  run_.SaverWidth =
-      RectangleNumber((static_cast<double>(rect.right) - rect.left) * screen.twipsPerPixelX);
-  run_.SaverHeight =
-      RectangleNumber((static_cast<double>(rect.bottom) - rect.top) * screen.twipsPerPixelY);
+  run_.SaverWidth = static_cast<ScreenPixels>(rect.right) - rect.left;
+  run_.SaverHeight = static_cast<ScreenPixels>(rect.bottom) - rect.top;
   services_.forms.Load(Form3Layout(), form3_);
   services_.windows.DoEvents();
   const Window* preview = services_.forms.Find(Form3Layout().name);
@@ -113,10 +95,7 @@ void Program::StartPreview(NativeWindow host) {
   if (PixelRect stillThere; !services_.windows.WindowRect(host, stillThere)) {
     return services_.forms.Unload(Form3Layout().name);
   }
-  const NativeWindow handle = preview->Handle();
-  services_.windows.SetWindowStyle(handle,
-                                   services_.windows.WindowStyle(handle) | kWindowStyleChild);
-  services_.windows.SetParentWindow(handle, host);
+  services_.windows.SetParentWindow(preview->Handle(), host);
   ShowPreview(services_.forms, services_.windows, run_);
 }
 

@@ -18,15 +18,23 @@ struct PreviewRun : ProgramRun {
 
 struct SizeCase {
   PixelRect host;
+  double twipsPerPixel;
   double widthTwips, heightTwips;
 };
 
-// 3000 pixels is 45000 twips: far beyond 16 bits, still the host's size.
+// 3000 pixels is 45000 twips: far beyond 16 bits, still the host's size. At a fractional twips
+// per pixel an odd size keeps its half twip, so that the window is the host's size exactly.
 TEST(PreviewRun, TheWindowAndItsPictureCoverTheHostWindow) {
   const SizeCase cases[] = {
-      {{10, 20, 162, 132}, 2280, 1680}, {{0, 0, 3000, 2500}, 45000, 37500}, {{5, 5, 5, 5}, 0, 0}};
+      {{10, 20, 162, 132}, 15, 2280, 1680},
+      {{0, 0, 3000, 2500}, 15, 45000, 37500},
+      {{5, 5, 5, 5}, 15, 0, 0},
+      {{0, 0, 151, 113}, 7.5, 1132.5, 847.5},
+      {{-3, 0, 148, 113}, 1440.0 / 144.5, 151 * (1440.0 / 144.5), 113 * (1440.0 / 144.5)}};
   for (const SizeCase& c : cases) {
     PreviewRun run(c.host);
+    run.backend.windows.SetScreen(
+        {1024 * c.twipsPerPixel, 768 * c.twipsPerPixel, c.twipsPerPixel, c.twipsPerPixel});
     run.Start();
     HeadlessWindow* preview = run.Window("Form3");
     ASSERT_NE(preview, nullptr);
@@ -37,7 +45,6 @@ TEST(PreviewRun, TheWindowAndItsPictureCoverTheHostWindow) {
     EXPECT_FALSE(preview->ControlVisible("Label1"));
     EXPECT_TRUE(preview->Visible());
     EXPECT_EQ(preview->Parent(), kHost);
-    EXPECT_NE(preview->Style() & kWindowStyleChild, 0u);
   }
 }
 

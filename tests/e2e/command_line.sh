@@ -2,6 +2,7 @@
 # The Linux command line: each case's exit status and what it prints on which stream, with and
 # without a display.
 # Usage: command_line.sh KALEIDRA
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
@@ -16,7 +17,8 @@ check() {
   [ "$display" = no ] && environment=(env -u DISPLAY)
   local got=0
   timeout 10 "${environment[@]}" "$KALEIDRA" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || got=$?
-  local seen="status $got, stdout '$(head -1 "$E2E_TMP/out")', stderr '$(head -2 "$E2E_TMP/err" | paste -sd'|')'"
+  local seen
+  seen="status $got, stdout '$(head -1 "$E2E_TMP/out")', stderr '$(head -2 "$E2E_TMP/err" | paste -sd'|')'"
   [ "$got" = "$status" ] || fail "kaleidra $*: $seen"
   [ "$(head -1 "$E2E_TMP/out")" = "$out" ] || fail "kaleidra $*: $seen"
   [ "$(sed -n 1p "$E2E_TMP/err")" = "$err" ] || fail "kaleidra $*: $seen"

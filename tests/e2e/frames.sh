@@ -7,6 +7,7 @@
 # Over a locked saver the unlock dialog and its message box go past the window manager and draw
 # Windows' caption, border and close box themselves; the close boxes close them.
 # Usage: frames.sh KALEIDRA (E2E_WMS="openbox none" for fewer window managers)
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 SHOT="$E2E_TMP/shot.png"
@@ -46,7 +47,7 @@ expect_fixed_size() {
   hints=$(xprop -id "$1" WM_NORMAL_HINTS)
   min=$(sed -n 's/.*minimum size: //p' <<<"$hints")
   max=$(sed -n 's/.*maximum size: //p' <<<"$hints")
-  [ -n "$min" ] && [ "$min" = "$max" ] || fail "$WM: $2 is not of a fixed size: $hints"
+  { [ -n "$min" ] && [ "$min" = "$max" ]; } || fail "$WM: $2 is not of a fixed size: $hints"
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 unmapped() { ! viewable "$1"; }
@@ -63,37 +64,67 @@ start_witness() {
     fail "$WM: no xlogo"
   WITNESS=$(xdotool search --onlyvisible --classname '^xlogo$' | head -1)
 }
+witness_gone() { ! xwininfo -id "$WITNESS" >/dev/null 2>&1; }
+# Gone before the next witness starts, so that the next search cannot find this one.
+stop_witness() {
+  kill "${E2E_PIDS[-1]}"
+  wait_until 3 witness_gone || fail "$WM: xlogo outlived its end"
+}
+# The window manager names itself before it reads its theme and answers requests, and a window
+# mapped in between may never show: it has started once a window mapped now shows, framed.
+framed_witness() {
+  WITNESS=$(xdotool search --onlyvisible --classname '^xlogo$' | head -1) && [ -n "$WITNESS" ] &&
+    has_frame "$WITNESS"
+}
+frames_a_new_window() {
+  xlogo -geometry 200x150+0+0 &
+  E2E_PIDS+=("$!")
+  disown "$!"
+  if wait_until 2 framed_witness; then
+    stop_witness
+    return 0
+  fi
+  kill "${E2E_PIDS[-1]}"
+  return 1
+}
+# The window manager carries out requests in order: once the witness's request, sent after ours,
+# is done, so is ours, and what ours did (or did not) is there to see.
 # An iconify request (ICCCM WM_CHANGE_STATE) iconifies the witness; our window stays mapped, or
 # is mapped again at once.
 expect_not_iconified() {
   [ "$WM" = none ] && return 0
   start_witness
+  xdotool windowminimize "$1"
   xdotool windowminimize "$WITNESS"
   wait_until 3 unmapped "$WITNESS" || fail "$WM: an iconify request does not iconify xlogo"
-  kill "${E2E_PIDS[-1]}"
-  xdotool windowminimize "$1"
-  sleep 0.5
+  stop_witness
   wait_until 3 viewable "$1" || fail "$WM: $2 stays iconified"
 }
-# A maximise request leaves the window at its size.
+# A maximise request maximises the witness and leaves our window at its size.
 expect_not_maximised() {
   [ "$WM" = none ] && return 0
-  local before
+  local before witness_before
   before=$(size_of "$1")
+  start_witness
+  witness_before=$(size_of "$WITNESS")
   wmctrl -i -r "$1" -b add,maximized_vert,maximized_horz
-  sleep 0.5
-  wait_until 3 bash -c "[ \"\$(xwininfo -id $1 | awk '/Width:/{w=\$2} /Height:/{h=\$2} END{print w \"x\" h}')\" = $before ]" ||
+  wmctrl -i -r "$WITNESS" -b add,maximized_vert,maximized_horz
+  witness_maximised() { [ "$(size_of "$WITNESS")" != "$witness_before" ]; }
+  wait_until 3 witness_maximised || fail "$WM: a maximise request does not maximise xlogo"
+  stop_witness
+  at_size() { [ "$(size_of "$1")" = "$2" ]; }
+  wait_until 3 at_size "$1" "$before" ||
     fail "$WM: $2 is $(size_of "$1") after a maximise request, was $before"
 }
-# A close request of the window manager (the close button) leaves the window open.
+# A close request of the window manager (the close button) closes the witness and leaves our
+# window open, for the whole second our program has to answer it.
 expect_not_closed() {
   [ "$WM" = none ] && return 0
   start_witness
-  wmctrl -i -c "$WITNESS"
-  wait_until 3 bash -c "! xwininfo -id $WITNESS >/dev/null 2>&1" || fail "$WM: wmctrl -c closes no xlogo"
   wmctrl -i -c "$1"
-  sleep 0.5
-  viewable "$1" || fail "$WM: $2 closed by the window manager"
+  wmctrl -i -c "$WITNESS"
+  wait_until 3 witness_gone || fail "$WM: wmctrl -c closes no xlogo"
+  if wait_until 1 unmapped "$1"; then fail "$WM: $2 closed by the window manager"; fi
 }
 
 # Windows' caption over a window's top, as the program draws it past the window manager: the
@@ -144,8 +175,7 @@ for WM in ${E2E_WMS:-openbox fluxbox none}; do
     E2E_PIDS+=("$wm_pid")
     wait_until 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
       fail "$WM did not start"
-    # It names itself before it reads its theme and answers requests: give it a moment more.
-    sleep 1
+    wait_until 10 frames_a_new_window || fail "$WM frames no window"
   fi
 
   write_ini
@@ -171,7 +201,6 @@ for WM in ${E2E_WMS:-openbox fluxbox none}; do
   expect_property "$version" _MOTIF_WM_HINTS "0x3, 0x6, 0xe" "the version dialog"
   [ "$WM" = fluxbox ] && expect_no_action "$version" _NET_WM_ACTION_CLOSE "the version dialog"
   wait_until 3 has_frame "$version" || fail "$WM: the version dialog has no frame"
-  sleep 0.3
   expect_flush_top_right outer_of "$form2" "$version" "$WM, by their frames"
   import -window root "$E2E_ARTIFACTS/frames-$WM-settings.png"
   crop_window "$version" "look-$WM-version.png"

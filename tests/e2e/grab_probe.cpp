@@ -1,13 +1,19 @@
 // Another X client, as the lock tests need one: "grab-probe" asks for the keyboard and the
 // pointer and says what the server answered (exit 0 only when both are already grabbed);
-// "grab-probe hold SECONDS" takes both, as an open menu would, and keeps them that long.
+// "grab-probe hold SECONDS" takes both, as an open menu would, and keeps them that long;
+// "grab-probe popups SECONDS" makes white override-redirect popups at 1200,150, then maps and
+// unmaps them one after another for that long, samples the screen in the middle of each while it
+// is up, and says how many samples showed one (exit 0 only when none did).
 
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "screen_pixel.h"
 
 namespace {
 
@@ -48,12 +54,43 @@ int GrabPointer(xcb_connection_t* c, xcb_window_t root) {
   return status;
 }
 
+// Made ahead and shown again and again, as a toolkit does with its menus and tool tips.
+int Popups(xcb_connection_t* c, const xcb_screen_t& screen, double seconds) {
+  constexpr int kX = 1200, kY = 150, kSide = 200;
+  constexpr int kPopups = 8;
+  constexpr int kSamplesPerShow = 3;
+  xcb_window_t popups[kPopups];
+  for (xcb_window_t& popup : popups) {
+    popup = xcb_generate_id(c);
+    const std::uint32_t values[] = {screen.white_pixel, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, popup, screen.root, kX, kY, kSide, kSide, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  }
+  xcb_flush(c);
+  usleep(200000);
+  long samples = 0;
+  long showing = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (int i = 0; std::chrono::steady_clock::now() < end; i = (i + 1) % kPopups) {
+    xcb_map_window(c, popups[i]);
+    for (int sample = 0; sample < kSamplesPerShow; ++sample) {
+      ++samples;
+      if (ScreenPixel(c, screen.root, kX + kSide / 2, kY + kSide / 2) == 0xFFFFFF) ++showing;
+    }
+    xcb_unmap_window(c, popups[i]);
+  }
+  std::printf("popup samples %ld showing %ld\n", samples, showing);
+  return samples > 0 && showing == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool hold = argc == 3 && std::strcmp(argv[1], "hold") == 0;
-  if (argc != 1 && !hold) {
-    std::fputs("usage: grab-probe [hold SECONDS]\n", stderr);
+  const bool popups = argc == 3 && std::strcmp(argv[1], "popups") == 0;
+  if (argc != 1 && !hold && !popups) {
+    std::fputs("usage: grab-probe [hold SECONDS | popups SECONDS]\n", stderr);
     return 2;
   }
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -61,7 +98,9 @@ int main(int argc, char** argv) {
     std::fputs("grab-probe: no X server\n", stderr);
     return 2;
   }
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (popups) return Popups(c, screen, std::atof(argv[2]));
+  const xcb_window_t root = screen.root;
   const int keyboard = GrabKeyboard(c, root);
   const int pointer = GrabPointer(c, root);
   std::printf("keyboard %s pointer %s\n", StatusName(keyboard), StatusName(pointer));

@@ -2,6 +2,7 @@
 # The single-copy guard between two of our own processes: with the settings dialog or the saver
 # of another process in front, a new start ends at once, unless it is a relaunch (/G).
 # Usage: guard.sh KALEIDRA
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 

@@ -4,6 +4,7 @@
 # 2048 x 1536 screen it shows the drawing area exactly as kaleidra-render --scale paints it,
 # centred, black around it, and logs nothing.
 # Usage: hack_scale.sh KALEIDRA KALEIDRA_RENDER SCALE_PROBE
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 E2E_SCREEN=2048x1536x24 e2e_begin "$1"
 RENDER=$2
@@ -11,14 +12,14 @@ PROBE=$3
 
 set_dpi() { printf 'Xft.dpi:\t%s\n' "$1" | xrdb -nocpp -load || fail "xrdb"; }
 
-# Qt's device pixel ratio and the hack's scale agree wherever the program's one rule (the dpi Qt
-# draws at, display_scale.h) is Qt's ratio: the rounding policies, QT_ENABLE_HIGHDPI_SCALING=0 and
-# a fractional Xft.dpi move Qt's ratio, not that dpi, and are left to display_scale_test.
+# Qt's device pixel ratio and the hack's scale agree at every setting the rule follows
+# (display_scale.h), its edge cases included: a fractional or low Xft.dpi, the rounding policies,
+# scaling turned off, screen factors by name and by place.
 while read -r dpi variables; do
   set_dpi "$dpi"
   read -r -a assignments <<<"$variables"
   read -r qt ours < <(env "${assignments[@]}" "$PROBE" 2>/dev/null) || fail "the probe did not run"
-  [ -n "$qt" ] && [ "$qt" = "$ours" ] ||
+  { [ -n "$qt" ] && [ "$qt" = "$ours" ]; } ||
     fail "Xft.dpi $dpi ${assignments[*]}: Qt's device pixel ratio is '$qt', the hack reads '$ours'"
 done <<'CASES'
 96
@@ -31,6 +32,21 @@ done <<'CASES'
 144 QT_SCREEN_SCALE_FACTORS=other=2.5
 96 QT_SCREEN_SCALE_FACTORS=3;4
 96 QT_FONT_DPI=192
+144.5
+72
+72 QT_SCALE_FACTOR=2
+144 QT_SCALE_FACTOR_ROUNDING_POLICY=Round
+120 QT_SCALE_FACTOR_ROUNDING_POLICY=Ceil
+144 QT_SCALE_FACTOR_ROUNDING_POLICY=Floor
+168 QT_SCALE_FACTOR_ROUNDING_POLICY=RoundPreferFloor
+144 QT_SCALE_FACTOR_ROUNDING_POLICY=Round QT_SCREEN_SCALE_FACTORS=1.5
+144 QT_ENABLE_HIGHDPI_SCALING=0
+144 QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=2
+96 QT_ENABLE_HIGHDPI_SCALING=0 QT_SCREEN_SCALE_FACTORS=2
+96 QT_SCREEN_SCALE_FACTORS=screen=2
+96 QT_SCREEN_SCALE_FACTORS=3;screen=2
+96 QT_SCREEN_SCALE_FACTORS=other=3;2
+96 QT_SCREEN_SCALE_FACTORS=2,3
 CASES
 
 write_ini "MODE=59"

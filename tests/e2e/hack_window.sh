@@ -6,6 +6,7 @@
 # -visual DirectColor.
 # --root on screens of depth 15 and 30; -install on an 8-bit screen.
 # Usage: hack_window.sh KALEIDRA KALEIDRA_RENDER PREVIEW_BMP
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 RENDER=$2
@@ -49,11 +50,14 @@ convert "$E2E_TMP/screen.png" -crop 500x420+100+50 +repage -fill black \
   -draw "rectangle 33,20 465,399" "$E2E_TMP/margins.png"
 [ "$(convert "$E2E_TMP/margins.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ] ||
   fail "the margins around the area are not black"
-# Covered and uncovered: the Expose brings the batch back.
+# Covered and uncovered: the Expose brings the batch back. Only an area that xterm really covered
+# shows that it does.
 xterm -geometry 40x10+150+100 &
-E2E_PIDS+=("$!")
-sleep 1
-kill "$!"
+XTERM_PID=$!
+E2E_PIDS+=("$XTERM_PID")
+batch1_hidden() { ! shows "$E2E_TMP/batch1.png" 133 70; }
+wait_until 5 batch1_hidden || fail "xterm never covered the drawing area"
+kill "$XTERM_PID"
 expect_shows "$E2E_TMP/batch1.png" 133 70 3 "batch 1 after an Expose"
 expect_shows "$E2E_TMP/batch2.png" 133 70 9 "batch 2"
 kill "$WINDOW_PID"
@@ -75,7 +79,7 @@ grep -q "kaleidra: no window 0x1fffff0" "$E2E_TMP/kaleidra.log" || fail "no mess
 # Every hack's options; an unknown one ends the run before it opens anything.
 status=0
 "$KALEIDRA" -window -bogus 2>"$E2E_TMP/bogus" || status=$?
-[ "$status" = 1 ] && grep -qx "kaleidra: unknown option -bogus" "$E2E_TMP/bogus" ||
+{ [ "$status" = 1 ] && grep -qx "kaleidra: unknown option -bogus" "$E2E_TMP/bogus"; } ||
   fail "-bogus: status $status, $(head -1 "$E2E_TMP/bogus")"
 start_window_manager
 : >"$E2E_TMP/kaleidra.log"

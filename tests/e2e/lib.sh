@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts: a private Xvfb and a private settings directory per script,
 # the program started as a child of the script, and cleanup of everything started, by pid.
 # Usage from a script: source lib.sh; e2e_begin <kaleidra> ; ... ; e2e_pass
@@ -11,7 +12,7 @@ e2e_cleanup() {
   local pid
   # A saver's watcher and every saver they relaunch share the session it was started in.
   for pid in "${E2E_PIDS[@]}"; do kill -KILL -- "-$pid" "$pid" 2>/dev/null || true; done
-  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
+  if [ -n "${E2E_XVFB:-}" ]; then kill "$E2E_XVFB" 2>/dev/null || true; fi
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
   return 0
 }
@@ -33,7 +34,8 @@ start_xvfb() {
     -noreset 3>"$number" >/dev/null 2>&1 &
   E2E_XVFB=$!
   wait_until 10 test -s "$number" || { echo "Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(cat "$number")"
+  DISPLAY=":$(cat "$number")"
+  export DISPLAY
   wait_until 10 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer" >&2; exit 1; }
 }
 
@@ -56,10 +58,11 @@ e2e_pass() { echo "PASS ($E2E_NAME)"; }
 # left one primary, as the one that holds the primary output. -noreset keeps them: the server
 # forgets them when it resets.
 two_monitors() {
-  xrandr --setmonitor LEFT 1024/260x768/195+0+0 screen >/dev/null &&
-    xrandr --setmonitor RIGHT 1024/260x768/195+1024+0 none >/dev/null &&
-    xrandr --output screen --primary ||
-    fail "xrandr could not make two monitors"
+  {
+    xrandr --setmonitor LEFT 1024/260x768/195+0+0 screen >/dev/null &&
+      xrandr --setmonitor RIGHT 1024/260x768/195+1024+0 none >/dev/null &&
+      xrandr --output screen --primary
+  } || fail "xrandr could not make two monitors"
 }
 
 # An ordinary window manager, with its keyboard shortcuts, running before anything else.
@@ -125,13 +128,17 @@ geometry_of() {
 }
 
 # expect_flush_top_right MEASURE FIRST SECOND WHAT: the two windows, measured by MEASURE (a
-# function printing x y width height), share their top edge and their right edge.
+# function printing x y width height), share their top edge and their right edge, once the second
+# has settled in its place.
+top_right_of() {
+  local x y w _
+  read -r x y w _ < <("$1" "$2")
+  echo "$y $((x + w))"
+}
+same_top_right() { [ "$(top_right_of "$1" "$2")" = "$(top_right_of "$1" "$3")" ]; }
 expect_flush_top_right() {
-  local fx fy fw sx sy sw _
-  read -r fx fy fw _ < <("$1" "$2")
-  read -r sx sy sw _ < <("$1" "$3")
-  [ "$sy" = "$fy" ] && [ $((sx + sw)) = $((fx + fw)) ] ||
-    fail "$4: version dialog at $sx,$sy width $sw; settings dialog at $fx,$fy width $fw"
+  wait_until 3 same_top_right "$1" "$2" "$3" ||
+    fail "$4: version dialog's top and right edge at $(top_right_of "$1" "$3"); settings dialog's at $(top_right_of "$1" "$2")"
 }
 
 # Clicks at x, y of a window's client area.

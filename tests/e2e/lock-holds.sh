@@ -2,9 +2,10 @@
 # The lock holds on a real desktop: openbox, two monitors, a terminal that records every key it
 # gets. Each way out of the table below is tried on a locked saver; after it both monitors are
 # still covered, nothing typed reached the terminal, another client's keyboard and pointer grabs
-# are refused, and the password still ends the run. Then 50 locked starts in a row under the
-# window manager, each of which must end visible and grabbed.
+# are refused, and the password still ends the run, after which the desktop shows again. Then 50
+# locked starts in a row under the window manager, each of which must end visible and grabbed.
 # Usage: lock-holds.sh KALEIDRA GRAB_PROBE
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 PROBE=$2
 E2E_SCREEN=2048x768x24
@@ -35,10 +36,13 @@ write_ini PASW_SET=1 PASW=abc
 dark() { [ "$(convert "$SHOT" -crop "$3x$4+$1+$2" +repage -format '%[fx:maxima]' info:)" = 0 ]; }
 # Both monitors, where the logo and the terminal are, away from the drawing area and dialogs.
 covered() { import -window root "$SHOT" 2>/dev/null && dark 40 40 240 240 && dark 1120 120 600 400; }
+# Both at once: the logo and the terminal show, as they do once a run has ended.
+desktop_shows() { import -window root "$SHOT" 2>/dev/null && ! dark 40 40 240 240 && ! dark 1120 120 600 400; }
 grabs_refused() { "$PROBE" >/dev/null; }
 held() { covered && grabs_refused; }
 # Everything the saver started (watcher, relaunches) has ended; zombies do not count.
-session_gone() { [ -z "$(ps -o stat= -s "$KPID" 2>/dev/null | grep -v '^Z')" ]; }
+# shellcheck disable=SC2009  # ps shows each process's state, so that zombies can be left out
+session_gone() { ! ps -o stat= -s "$KPID" 2>/dev/null | grep -v '^Z' >/dev/null; }
 saver() {
   SAVER=$(window_titled SCREEN) && [ -n "$SAVER" ] &&
     SPID=$(xdotool getwindowpid "$SAVER" 2>/dev/null) &&
@@ -103,6 +107,7 @@ WAYS=(
   "destroyed with the dialog open|xdotool key a sleep 0.3 key b sleep 0.5 windowclose \$SAVER"
   "click on the second monitor|xdotool mousemove 1500 300 click 1"
   "another client's grab|! $PROBE hold 2"
+  "override-redirect popups shown again and again, none seen|$PROBE popups 2"
   "a grab held at the start|(started while another client held the grabs)"
   "SIGTERM|kill -TERM \$SPID"
   "SIGHUP|kill -HUP \$SPID"
@@ -122,7 +127,9 @@ WAYS=(
 
 # The checks can fail: without a saver the desktop shows on both monitors and grabs are free.
 covered && fail "the desktop looks covered with no saver running"
+desktop_shows || fail "the logo and the terminal do not show with no saver running"
 grabs_refused && fail "the probe's grabs are refused with no saver running"
+"$PROBE" popups 0.3 >/dev/null && fail "the probe's popups do not show with no saver running"
 
 tried=0
 worked=()
@@ -148,6 +155,7 @@ for way in "${WAYS[@]}"; do
   unlocks || worked+=("$name: the password did not end the run")
   kill -KILL -- "-$KPID" 2>/dev/null || true
   wait_until 5 session_gone || fail "the saver of \"$name\" did not go"
+  wait_until 3 desktop_shows || worked+=("$name: the desktop stayed hidden once the run ended")
 done
 echo "ways out tried: $tried; ways out that worked: ${#worked[@]}"
 [ ${#worked[@]} = 0 ] || fail "$(printf '%s; ' "${worked[@]}")"
@@ -157,7 +165,7 @@ echo "ways out tried: $tried; ways out that worked: ${#worked[@]}"
 monitors() {
   xrandr --delmonitor LEFT >/dev/null 2>&1 || true
   xrandr --delmonitor RIGHT >/dev/null 2>&1 || true
-  xrandr --setmonitor LEFT "$1" "$2" >/dev/null && xrandr --setmonitor RIGHT "$3" "$4" >/dev/null ||
+  { xrandr --setmonitor LEFT "$1" "$2" >/dev/null && xrandr --setmonitor RIGHT "$3" "$4" >/dev/null; } ||
     fail "xrandr could not change the monitors"
 }
 # The batch's pixels lie within left top right bottom, and there are some.
@@ -189,7 +197,7 @@ monitors 1024/260x768/195+0+0 screen 1024/260x768/195+1024+0 none
 # Without the lock nothing watches for a relaunch: a saver killed outright stays dead.
 write_ini PASW_SET=0
 start_kaleidra /s
-wait_until 5 held && wait_until 3 saver || fail "an unlocked saver did not start"
+{ wait_until 5 held && wait_until 3 saver; } || fail "an unlocked saver did not start"
 kill -KILL "$SPID"
 wait_until 5 session_gone || fail "the watcher of an unlocked saver stayed"
 has_window SCREEN && fail "an unlocked saver killed outright came back"

@@ -3,6 +3,7 @@
 # stays, the right one ends the run with nothing started. A locked saver ended by SIGTERM starts
 # itself again with /S /G.
 # Usage: lock.sh KALEIDRA [openbox]  (openbox: the same under a window manager)
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 [ "${2:-}" = openbox ] && E2E_NAME=lock-openbox
 e2e_begin "$1"
@@ -54,8 +55,8 @@ xdotool key Return
 expect_ends "$KPID" 3 "the right password"
 # The cover beneath the saver went with it.
 wait_until 3 desktop_shows || fail "the screen stayed black after the right password"
-sleep 1
-has_window SCREEN && fail "a saver came back after the right password"
+# Watched for a second, in which a relaunch would have shown its window (as below it does).
+if wait_until 1 has_window SCREEN; then fail "a saver came back after the right password"; fi
 [ "$(ini_value KIDOU)" != 1 ] || fail "an approved end marked a relaunch"
 
 # Closed from outside while locked: a new saver takes over, started as the same file even when

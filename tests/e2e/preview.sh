@@ -3,6 +3,7 @@
 # when it shrinks, and the run ends when the host window is destroyed. A window id that names
 # nothing ends the run at once.
 # Usage: preview.sh KALEIDRA PICTURE (the stored preview picture)
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 PICTURE=$2
 e2e_begin "$1"

@@ -2,13 +2,12 @@
 # A relaunch leaves no gap: a locked saver ended by SIGTERM, SIGKILL, SIGSEGV or xkill is
 # replaced while a client presses a key every millisecond and samples the screen every 2 ms.
 # From the end of the old saver until the new one holds the screen the client's window never
-# shows, and after SIGTERM, which the old saver sees and hands over, no key reaches the client.
-# After a death the old saver cannot see (SIGKILL, SIGSEGV, xkill), the watcher or the dying
-# process moves the focus and the grabs to the cover within a few milliseconds; a key pressed in
-# those moments goes to the root window, where this client listens: those keys are counted and
-# printed, not yet held to 0.
+# shows and no key reaches the client, on its window or the root: after SIGTERM the old saver
+# hands over; after a death it cannot see (SIGKILL, SIGSEGV, xkill) the cover stays and the focus
+# goes to no window until the watcher (or, after xkill, the old process) gives it to the cover.
 # Prints min/median/max of both per way of ending.
 # Usage: relaunch.sh KALEIDRA RELAUNCH_PROBE GRAB_PROBE [RUNS]
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 PROBE=$2
 GRABS=$3
@@ -24,7 +23,7 @@ report() {
   tell report
   read -r -t 5 _ UNCOVERED _ KEYS <&"${PROBE_IO[0]}" || fail "the probe does not answer"
 }
-read -r -t 10 line <&"${PROBE_IO[0]}" && [ "$line" = ready ] || fail "the probe did not start"
+{ read -r -t 10 line <&"${PROBE_IO[0]}" && [ "$line" = ready ]; } || fail "the probe did not start"
 
 # The checks can fail: without a saver the probe's window shows and gets the keys.
 shows_and_types() { report && [ "$UNCOVERED" -gt 0 ] && [ "$KEYS" -gt 0 ]; }
@@ -61,7 +60,7 @@ for way in TERM KILL SEGV xkill; do
     echo "$UNCOVERED" >>"$E2E_TMP/uncovered"
     echo "$KEYS" >>"$E2E_TMP/keys"
     [ "$UNCOVERED" = 0 ] || failures=$((failures + 1))
-    [ "$way" != TERM ] || [ "$KEYS" = 0 ] || failures=$((failures + 1))
+    [ "$KEYS" = 0 ] || failures=$((failures + 1))
   done
   echo "$way: uncovered ms $(spread <"$E2E_TMP/uncovered"), keys reaching the probe" \
     "$(spread <"$E2E_TMP/keys") (min/median/max of $RUNS)"

@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "screen_pixel.h"
+
 namespace {
 
 constexpr int kSide = 200;
@@ -45,17 +47,9 @@ void Type(xcb_keycode_t key) {
   xcb_disconnect(c);
 }
 
-// The screen's pixel in the middle of the window, 0x00RRGGBB on a 24-bit screen.
+// The screen's pixel in the middle of the window.
 std::uint32_t Pixel(xcb_connection_t* c, xcb_window_t root) {
-  xcb_get_image_reply_t* image = xcb_get_image_reply(
-      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, kSide / 2, kSide / 2, 1, 1, ~0u),
-      nullptr);
-  std::uint32_t pixel = 0;
-  if (image != nullptr && xcb_get_image_data_length(image) >= 4) {
-    std::memcpy(&pixel, xcb_get_image_data(image), 4);
-  }
-  std::free(image);
-  return pixel & 0xFFFFFF;
+  return ScreenPixel(c, root, kSide / 2, kSide / 2);
 }
 
 // The first keycode of the keyboard's range that the server maps to a letter-like key.

@@ -3,6 +3,7 @@
 # and after the first timer event keys that type nothing and a single drag move end nothing, while
 # one key ends it without a relaunch.
 # Usage: saver.sh KALEIDRA KALEIDRA_RENDER
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 RENDER=$2

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The display scale: on a 2048x1536 screen with a window in each corner, at each dpi a desktop
-# can set (Xft.dpi, QT_SCALE_FACTOR), the locked saver covers every pixel of the screen, its
-# drawing area is kaleidra-render's batch 1 stretched by the scale and sits in the middle, and the
-# unlock dialog is centred and keeps its size on the screen (twice as wide at twice the dpi).
+# can set (Xft.dpi, QT_SCALE_FACTOR; below 96 dpi Qt keeps its own pixels), the locked saver
+# covers every pixel of the screen, its drawing area is kaleidra-render's batch 1 stretched by the
+# scale and sits in the middle, and the unlock dialog is centred and keeps its size on the screen
+# (twice as wide at twice the dpi).
 # Usage: scale.sh KALEIDRA KALEIDRA_RENDER
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 RENDER=$2
 E2E_SCREEN=2048x1536x24
@@ -71,7 +73,7 @@ while read -r setting percent left top width height; do
       "$(differing "$left" "$top" "$width" "$height" "$E2E_TMP/expected.png") pixels)"
   }
   black_outside "$left" "$top" "$width" "$height" || fail "$setting: not all of the screen is covered"
-  [ $((2 * left + width - 2048)) -le 1 ] && [ $((2 * top + height - 1536)) -le 1 ] ||
+  { [ $((2 * left + width - 2048)) -le 1 ] && [ $((2 * top + height - 1536)) -le 1 ]; } ||
     fail "$setting: the drawing area is off the middle"
 
   xdotool key a
@@ -83,7 +85,7 @@ while read -r setting percent left top width height; do
   read -r _ _ dialog_width _ < <(geometry_of "$DIALOG")
   [ -n "$STANDARD_WIDTH" ] || STANDARD_WIDTH=$dialog_width
   expected_width=$((STANDARD_WIDTH * percent / 100))
-  [ $((dialog_width - expected_width)) -ge -2 ] && [ $((dialog_width - expected_width)) -le 2 ] ||
+  { [ $((dialog_width - expected_width)) -ge -2 ] && [ $((dialog_width - expected_width)) -le 2 ]; } ||
     fail "$setting: unlock dialog $dialog_width wide, not about $expected_width"
   # Saver and watcher at once, so that nothing relaunches.
   kill -KILL -- "-$KPID"
@@ -93,6 +95,7 @@ done <<'CASES'
 Xft.dpi=96 100 807 578 433 380
 Xft.dpi=144 150 699 483 650 570
 Xft.dpi=192 200 591 388 866 760
+Xft.dpi=72 100 807 578 433 380
 QT_SCALE_FACTOR=1.5 150 699 483 650 570
 QT_SCALE_FACTOR=2 200 591 388 866 760
 CASES

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   const double ours =
-      kaleidra::DesktopDpi(kaleidra::ReadXResources(), &std::getenv) / kaleidra::kStandardDpi;
+      kaleidra::DesktopDpi(kaleidra::ReadXDesktop(), &std::getenv) / kaleidra::kStandardDpi;
   QGuiApplication app(argc, argv);
   std::printf("%.6g %.6g\n", QGuiApplication::primaryScreen()->devicePixelRatio(), ours);
   return 0;

@@ -3,6 +3,7 @@
 # blacks out that screen too, stays above a window mapped there later, and gives it back once the
 # password ends the run.
 # Usage: screens.sh KALEIDRA
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 E2E_MORE_SCREENS="-screen 1 800x600x24"
 e2e_begin "$1"

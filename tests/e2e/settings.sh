@@ -3,6 +3,7 @@
 # box, cancelling the colour picker stores the colour it held (its buttons carry no pictures),
 # the version dialog opens over the settings dialog's top-right corner, and "終了" closes both.
 # Usage: settings.sh KALEIDRA
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 
@@ -28,7 +29,9 @@ grep -q '^SYURUI=' "$INI" && fail "SYURUI stored without a click"
 
 click_at "$form2" 130 64    # Command1 "色設定"
 picker=$(expect_window "色を選択")
-wait_until 3 bash -c "[ \"\$(xdotool getwindowfocus)\" = $picker ]" || xdotool windowfocus "$picker"
+focus_is() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# Escape below must reach the picker itself: it opens with the keyboard.
+wait_until 3 focus_is "$picker" || fail "the colour picker opened without the keyboard"
 import -window root "$E2E_ARTIFACTS/settings-colour-picker.png"
 # OK and キャンセル carry no pictures (a theme's green tick and red cross), where the picker's
 # basic colours show both.

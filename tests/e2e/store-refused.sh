@@ -7,6 +7,7 @@
 # Then the store's lock held by another process: /s still covers the screen and /c still opens
 # within a couple of seconds, their writes refused and the store unchanged.
 # Usage: store-refused.sh KALEIDRA
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$1"
 mkdir -p "$E2E_ARTIFACTS"
@@ -38,6 +39,7 @@ write_store() {
 make_size_limit() {
   # 1020 bytes against a limit of 1024: neither a verifier in place of "old" nor a new line fits.
   write_store "; $(printf '%*s' 958 '' | tr ' ' '.')"
+  # shellcheck disable=SC2016  # the inner shell expands $0 and $@, to the command it runs
   limit=(bash -c 'ulimit -f 1; exec "$0" "$@"')
 }
 kept_size_limit() { cmp -s "$INI" "$E2E_TMP/stored.ini"; }

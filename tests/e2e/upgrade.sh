@@ -4,6 +4,7 @@
 # or SIGTERM is replaced each time by a new one that holds the screen; after the upgrade the new
 # saver runs the new file.
 # Usage: upgrade.sh KALEIDRA GRAB_PROBE
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 GRABS=$2
 e2e_begin "$1"

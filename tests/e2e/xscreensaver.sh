@@ -6,6 +6,7 @@
 # and --seed-style choose; deactivated, the daemon's SIGTERM ends it; the settings file is never
 # written.
 # Usage: xscreensaver.sh KALEIDRA KALEIDRA_RENDER
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 RENDER=$2
 KALEIDRA=$1

@@ -54,12 +54,14 @@ void CheckScale(FuzzedDataProvider& data) {
   for (const char* name : kVariables) {
     if (data.ConsumeBool()) environment[name] = data.ConsumeRandomLengthString(24);
   }
-  const std::string resources = data.ConsumeRemainingBytesAsString();
+  XDesktop desktop;
+  desktop.primaryScreen = data.ConsumeRandomLengthString(8);
+  desktop.resources = data.ConsumeRemainingBytesAsString();
   const auto lookup = [&environment](const char* name) -> const char* {
     const auto found = environment.find(name);
     return found == environment.end() ? nullptr : found->second.c_str();
   };
-  const double dpi = DesktopDpi(resources, lookup);
+  const double dpi = DesktopDpi(desktop, lookup);
   Require(dpi >= kStandardDpi / 4 && dpi <= kStandardDpi * 10);
 }
 

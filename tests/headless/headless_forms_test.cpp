@@ -68,7 +68,6 @@ TEST_F(HeadlessFormsTest, AHandlerMayUnloadItsOwnWindow) {
   EXPECT_FALSE(forms.AnyWindowLoaded());
   EXPECT_THAT(forms.Log(), ElementsAre("FormA.Load", "FormA.Activate", "FormA.Click Check1",
                                        "FormA.QueryUnload", "FormA.Unload"));
-  // Later input to the gone window is ignored.
   forms.Click("FormA", "Check1");
   forms.KeyPress("FormA", 'x');
   EXPECT_EQ(forms.Log().size(), 5u);
@@ -81,22 +80,23 @@ TEST_F(HeadlessFormsTest, AWindowUnloadedInItsLoadIsGoneButTheReturnedWindowStay
   EXPECT_EQ(forms.Find("FormA"), nullptr);
 }
 
-TEST_F(HeadlessFormsTest, AnUnloadInsideQueryUnloadRunsOnce) {
+// Start-up may unload one window and load the next: only once it has returned does the last
+// window's going end the process.
+TEST_F(HeadlessFormsTest, TheProcessEndsWithTheLastWindowOnceStartUpHasReturned) {
   LoadA();
-  int unloads = 0;
-  a.onQueryUnload = [&] { forms.Unload("FormA"); };
-  a.onUnload = [&] { ++unloads; };
-  forms.CloseFromOutside("FormA");
-  EXPECT_EQ(unloads, 1);
-  EXPECT_FALSE(forms.AnyWindowLoaded());
-}
-
-TEST_F(HeadlessFormsTest, AHandlerMayUnloadAnotherWindow) {
-  LoadA().Show();
+  forms.Unload("FormA");
+  EXPECT_FALSE(forms.QuitAsked());
+  forms.Load(kWindow, a);
   forms.Load(kOther, b);
-  b.onUnload = [&] { forms.Unload("FormA"); };
-  forms.CloseFromOutside("FormB");
-  EXPECT_THAT(forms.LoadedWindows(), IsEmpty());
+  forms.StartupReturned();
+  forms.Unload("FormA");
+  EXPECT_FALSE(forms.QuitAsked()) << "FormB is still loaded";
+  forms.Unload("FormB");
+  EXPECT_TRUE(forms.QuitAsked());
+
+  HeadlessBackend empty;
+  empty.forms.StartupReturned();
+  EXPECT_TRUE(empty.forms.QuitAsked()) << "start-up that loads nothing ends at once";
 }
 
 TEST_F(HeadlessFormsTest, OptionButtonsAreExclusiveWithinTheirContainer) {
@@ -197,8 +197,6 @@ TEST_F(HeadlessFormsTest, UnknownNamesAndHandlesAreIgnored) {
   PixelRect rect{1, 2, 3, 4};
   EXPECT_FALSE(windows.WindowRect(0xDEAD, rect));
   EXPECT_EQ(rect, (PixelRect{1, 2, 3, 4}));
-  EXPECT_EQ(windows.WindowStyle(0xDEAD), 0u);
-  windows.SetWindowStyle(0xDEAD, 1);
   windows.SetParentWindow(window.Handle(), 0xDEAD);
   windows.SetParentWindow(0xDEAD, window.Handle());
   windows.MakeTopmost(0xDEAD);
@@ -219,20 +217,6 @@ TEST_F(HeadlessFormsTest, DoEventsRunsOnlyWhatWasQueuedBeforeIt) {
   EXPECT_EQ(forms.Log().back(), "FormA.KeyPress 97");
   windows.DoEvents();
   EXPECT_EQ(forms.Log().back(), "FormA.KeyPress 98");
-}
-
-TEST_F(HeadlessFormsTest, ActivationMovesToTheLastActiveWindowLeft) {
-  HeadlessWindow& first = LoadA();
-  first.Show();
-  Window& second = forms.Load(kOther, b);
-  second.Show();
-  first.Show();
-  first.Show();  // already active: no second Activate
-  forms.CloseFromOutside("FormA");
-  EXPECT_EQ(forms.ActiveWindow(), "FormB");
-  EXPECT_THAT(forms.Log(),
-              ElementsAre("FormA.Load", "FormA.Activate", "FormB.Load", "FormB.Activate",
-                          "FormA.Activate", "FormA.QueryUnload", "FormA.Unload", "FormB.Activate"));
 }
 
 TEST_F(HeadlessFormsTest, GeometryAndSurfacesFollowTheScreen) {

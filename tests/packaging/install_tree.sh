@@ -56,7 +56,7 @@ done
 # The render tool runs without a display, and its page names every option its usage names.
 usage=$(env -u DISPLAY "$usr/bin/kaleidra-render" --help) || fail "kaleidra-render does not run"
 render_page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$usr/share/man/man1/kaleidra-render.1")
-for option in $(grep -o -- '--[a-z-]*' <<<"$usage" | sort -u); do
+while read -r option; do
   grep -qF -- "$option" <<<"$render_page" || fail "the manual page of kaleidra-render misses $option"
-done
+done < <(grep -o -- '--[a-z-]*' <<<"$usage" | sort -u)
 echo "PASS (install_tree)"

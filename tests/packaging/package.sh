@@ -43,7 +43,7 @@ programs=("$tree"/usr/bin/* "$tree"/usr/libexec/kaleidra/*)
 [ "$(env -u DISPLAY "$tree/usr/bin/kaleidra" --version)" = "Kaleidra 2.03" ] || fail "the program does not run"
 
 depends=$(dpkg-deb -f "$package" Depends)
-names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+names=$(tr ',|' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 # Each library a program names, found where the loader finds it, and the package holding that.
 library_package() {
   local path

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
-#include <functional>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -63,15 +63,11 @@ constexpr WindowLayout kLayout = {.name = "Test",
                                   .clientWidth = 6000,
                                   .clientHeight = 3600,
                                   .controls = kControls};
-constexpr WindowLayout kOtherLayout = {
-    .name = "Other", .caption = "Other", .clientWidth = 1500, .clientHeight = 1500, .controls = {}};
 
-// Every event as one line; a hook may act inside a click, as the program's handlers do.
+// Every event as one line.
 class Recorder : public WindowEvents {
  public:
-  explicit Recorder(std::string prefix = "") : prefix_(std::move(prefix)) {}
   std::vector<std::string> log;
-  std::function<void(std::string_view)> onClick;
   Window* window = nullptr;
   int timers = 0;
 
@@ -83,7 +79,6 @@ class Recorder : public WindowEvents {
     std::string line = "Click " + std::string(control);
     if (window != nullptr) line += " " + std::to_string(window->Value(control));
     Add(line);
-    if (onClick) onClick(control);
   }
   void KeyPress(int character) override { Add("KeyPress " + std::to_string(character)); }
   void KeyDown(std::string_view control, int keyCode) override {
@@ -96,8 +91,7 @@ class Recorder : public WindowEvents {
   void Timer(std::string_view) override { ++timers; }
 
  private:
-  void Add(std::string line) { log.push_back(prefix_ + line); }
-  std::string prefix_;
+  void Add(std::string line) { log.push_back(std::move(line)); }
 };
 
 using Log = std::vector<std::string>;
@@ -116,20 +110,12 @@ class QtEventsTest : public ::testing::Test {
   T* Control(const char* name) {
     return window_->Widget()->findChild<T*>(name);
   }
-  void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
   QApplication& app_ = TestApplication();  // before the forms, which filter its events
   QtForms forms_;
   Recorder events_;
   QtWindow* window_ = nullptr;
 };
-
-TEST_F(QtEventsTest, AUserClickChangesTheStateBeforeClickIsRaised) {
-  QTest::mouseClick(Control("Check1"), Qt::LeftButton);
-  QTest::mouseClick(Control("OptionB"), Qt::LeftButton);
-  QTest::mouseClick(Control("Command1"), Qt::LeftButton);
-  EXPECT_EQ(events_.log, (Log{"Click Check1 1", "Click OptionB 1", "Click Command1 0"}));
-}
 
 TEST_F(QtEventsTest, ValuesSetFromCodeRaiseNothingAndKeepTheGroupsApart) {
   window_->SetValue("OptionC", 1);
@@ -181,36 +167,6 @@ TEST_F(QtEventsTest, AMouseMoveIsInTwipsOfTheWidgetUnderThePointerAlone) {
   EXPECT_EQ(events_.log, (Log{"MouseMove Picture1 150 300", "MouseMove  5850 3450"}));
 }
 
-TEST_F(QtEventsTest, AnUnloadInsideAClickIsSafeAndRunsOnce) {
-  // A drawn picture box too: its surface must not reach for the box once Qt has deleted it.
-  window_->Surface("Picture1").Clear();
-  events_.onClick = [this](std::string_view) {
-    forms_.Unload("Test");
-    forms_.Unload("Test");
-  };
-  QTest::mouseClick(Control("Command1"), Qt::LeftButton);
-  RunDeferredDeletes();
-  EXPECT_EQ(events_.log, (Log{"Click Command1 0", "QueryUnload", "Unload"}));
-  EXPECT_EQ(forms_.Find("Test"), nullptr);
-  EXPECT_TRUE(forms_.Empty());
-}
-
-TEST_F(QtEventsTest, ACloseFromOutsideUnloadsEveryWindowOnceInLoadOrder) {
-  Recorder other("Other ");
-  forms_.Load(kOtherLayout, other);
-  window_->Widget()->close();
-  EXPECT_EQ(events_.log, (Log{"QueryUnload", "Unload"}));
-  EXPECT_EQ(forms_.Find("Test"), nullptr);
-
-  window_ = static_cast<QtWindow*>(&forms_.Load(kLayout, events_));
-  events_.log.clear();
-  forms_.CloseAllFromOutside();
-  RunDeferredDeletes();
-  EXPECT_EQ(events_.log, (Log{"QueryUnload", "Unload"}));
-  EXPECT_EQ(other.log, (Log{"Other Load", "Other QueryUnload", "Other Unload"}));
-  EXPECT_TRUE(forms_.Empty());
-}
-
 TEST_F(QtEventsTest, TheTimerRunsWhileTheWindowIsLoadedOnly) {
   QTest::qWait(200);
   EXPECT_GE(events_.timers, 2);
@@ -223,14 +179,6 @@ TEST_F(QtEventsTest, TheTimerRunsWhileTheWindowIsLoadedOnly) {
   const int unloaded = events_.timers;
   QTest::qWait(100);
   EXPECT_EQ(events_.timers, unloaded);
-}
-
-TEST_F(QtEventsTest, ActivateComesOncePerActivation) {
-  window_->Show();
-  EXPECT_TRUE(events_.log.empty()) << "showing the active window again activates nothing";
-  window_->Hide();
-  window_->Show();
-  EXPECT_EQ(events_.log, (Log{"Activate"}));
 }
 
 TEST_F(QtEventsTest, ThePictureBoxShowsItsSurfaceAtItsSize) {
@@ -260,6 +208,22 @@ TEST_F(QtEventsTest, GeometryReadsBackInWholePixelsOfTwips) {
   EXPECT_EQ(window_->ControlGeometry("Command1"), (TwipsRect{2400, 2520, 6495, 5700}));
   window_->SetGeometry(TwipsRect{1500, 750, 6000, 3600});
   EXPECT_EQ(window_->Geometry(), (TwipsRect{1500, 750, 6000, 3600}));
+}
+
+// The process's event loop ends by the rule every backend keeps: the last window goes after
+// start-up has returned.
+TEST(QtForms, TheEventLoopEndsWhenTheLastWindowGoesAfterStartUp) {
+  TestApplication();
+  QtForms forms;
+  Recorder events;
+  forms.Load(kLayout, events).Show();
+  forms.StartupReturned();
+  QTimer::singleShot(0, [&forms] { forms.Unload("Test"); });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  watchdog.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);
 }
 
 // The keys and the drag of the shared cases, as the X server sends them: with the text X11

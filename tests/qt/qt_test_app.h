@@ -1,5 +1,6 @@
 #pragma once
-// One QApplication for a test program, on the offscreen platform, with the program's look.
+// One QApplication for a test program, on the offscreen platform unless QT_QPA_PLATFORM says
+// otherwise, with the program's look.
 
 #include <QApplication>
 
@@ -12,7 +13,8 @@ inline QApplication& TestApplication() {
   static char name[] = "kaleidra-test";
   static char* argv[] = {name, nullptr};
   static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test that runs on a real X server says so.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* created = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallLook(*created);

@@ -161,28 +161,18 @@ TEST(LockedRun, AStoreThatRefusesWritesShowsNothingAndStillRelaunches) {
   EXPECT_TRUE(run.backend.windows.MessageBoxes().empty());
 }
 
-// The dialog outlives a saver closed from outside; however it is answered, the saver stays
-// closed and the process ends with its last window.
-TEST(LockedRun, AfterTheSaverIsClosedFromOutsideTheDialogNeverBringsItBack) {
-  const struct {
-    const char* what;
-    void (*answer)(LockedRun&);
-  } cases[] = {
-      {"a match", [](LockedRun& r) { r.Enter("secret"); }},
-      {"cancel", [](LockedRun& r) { r.backend.forms.Click("Form4", "Command2"); }},
-      {"the close box", [](LockedRun& r) { r.backend.forms.CloseFromOutside("Form4"); }},
-  };
-  for (const auto& c : cases) {
-    LockedRun run;
-    run.AskForPassword();
-    run.backend.forms.CloseFromOutside("Form1");
-    EXPECT_NE(run.Window("Form4"), nullptr) << c.what;
-    run.Enter("wrong");
-    c.answer(run);
-    EXPECT_TRUE(run.Ended()) << c.what;
-    EXPECT_EQ(run.LogCount("Form1.Load"), 1) << c.what;
-    EXPECT_EQ(run.backend.windows.StartedProcesses().size(), 1u) << c.what;
-  }
+// A saver closed from outside takes its dialog along: over a free screen the dialog would be
+// of no use, and the saver that takes over would cover it. The process ends with them.
+TEST(LockedRun, ASaverClosedFromOutsideClosesItsDialogAndEnds) {
+  LockedRun run;
+  run.AskForPassword();
+  run.Enter("wrong");
+  run.backend.forms.CloseFromOutside("Form1");
+  EXPECT_EQ(run.Window("Form4"), nullptr);
+  EXPECT_TRUE(run.Ended());
+  EXPECT_EQ(run.LogCount("Form1.Load"), 1);
+  EXPECT_EQ(run.LogCount("Form4.Unload"), 1);
+  EXPECT_EQ(run.backend.windows.StartedProcesses().size(), 1u);
 }
 
 TEST(LockedRun, ThePasswordRegisteredInTheSettingsUnlocksTheNextSaverAndNothingElseDoes) {

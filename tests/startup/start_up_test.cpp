@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "program_run.h"
@@ -168,6 +169,17 @@ TEST(StartUp, TheSaverRectangleIsTheScreenInPixels) {
   EXPECT_EQ(state.SaverHeight, 1080);
   EXPECT_TRUE(state.SkipFirstInput);
   EXPECT_FALSE(state.ExitApproved);
+}
+
+// The same unit in a preview run: the host's size in pixels, whatever the twips per pixel.
+TEST(StartUp, ThePreviewRectangleIsTheHostWindowInPixels) {
+  ProgramRun run("/p 66");
+  run.backend.windows.SetScreen({1920 * 7.5, 1080 * 7.5, 7.5, 7.5});
+  run.backend.windows.AddForeignWindow("HostPreview", "", {40, 30, 191, 143}, 0x42);
+  run.Start();
+  const RunState& state = run.program.CurrentRun();
+  EXPECT_EQ((std::array{state.SaverLeft, state.SaverTop, state.SaverWidth, state.SaverHeight}),
+            (std::array<ScreenPixels, 4>{0, 0, 151, 113}));
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "forms_contract_layout.h"
 #include "input_cases.h"
+#include "platform/twips.h"
+#include "platform/win32/current_screen.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/pictures.h"
-#include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_window_system.h"
@@ -20,55 +22,9 @@
 namespace kaleidra::win32 {
 namespace {
 
-constexpr ControlLayout kControls[] = {
-    {.name = "Frame1", .kind = ControlKind::Frame, .caption = "枠", .rect = {300, 150, 3000, 1200}},
-    {.name = "Option1",
-     .kind = ControlKind::OptionButton,
-     .caption = "一",
-     .rect = {150, 300, 900, 300},
-     .container = "Frame1",
-     .tabIndex = 1},
-    {.name = "Option2",
-     .kind = ControlKind::OptionButton,
-     .caption = "二",
-     .rect = {150, 750, 900, 300},
-     .container = "Frame1",
-     .tabIndex = 2},
-    {.name = "Check1",
-     .kind = ControlKind::CheckBox,
-     .caption = "印",
-     .rect = {300, 1500, 1500, 300},
-     .tabIndex = 3,
-     .font = {"ＭＳ Ｐ明朝", 9, kShiftJisCharset},
-     .foreColour = kBlue},
-    {.name = "Text1",
-     .kind = ControlKind::TextBox,
-     .rect = {300, 1950, 1500, 300},
-     .tabIndex = 0,
-     .masked = true},
-    {.name = "Command1",
-     .kind = ControlKind::Button,
-     .caption = "OK",
-     .rect = {2100, 1950, 900, 300},
-     .tabIndex = 4},
-    {.name = "Picture1",
-     .kind = ControlKind::PictureBox,
-     .rect = {3450, 150, 1500, 1500},
-     .backColour = kBlack},
-    {.name = "Image1",
-     .kind = ControlKind::Image,
-     .rect = {3450, 1800, 384, 384},
-     .picture = Picture::ProgramIcon},
-};
-
-constexpr WindowLayout kLayout = {
-    .name = "TestForm",
-    .caption = "試験",
-    .keyPreview = true,
-    .clientWidth = 5400,
-    .clientHeight = 2700,
-    .controls = kControls,
-};
+// The forms contract's window: what its cases do not cover is checked here on real windows.
+using forms_contract::kControls;
+constexpr const WindowLayout& kLayout = forms_contract::kFormA;
 
 // Records every event as text; a test may add what a handler does.
 class Recorder : public WindowEvents {
@@ -82,7 +38,6 @@ class Recorder : public WindowEvents {
   void Unload() override { log.push_back("Unload"); }
   void Click(std::string_view control) override {
     log.push_back("Click " + std::string(control) + " " + std::to_string(window->Value(control)));
-    if (onClick) onClick(control);
   }
   void KeyPress(int character) override { log.push_back("KeyPress " + std::to_string(character)); }
   void KeyDown(std::string_view control, int key) override {
@@ -93,7 +48,6 @@ class Recorder : public WindowEvents {
 
   std::vector<std::string> log;
   Window* window = nullptr;
-  std::function<void(std::string_view)> onClick;
   std::function<void()> onQueryUnload;
 };
 
@@ -175,18 +129,6 @@ TEST_F(FormsTest, AUsersClickUpdatesTheValueBeforeClick) {
   EXPECT_EQ(SendMessageW(Control(L"一"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
-TEST_F(FormsTest, EnterAndEscClickNoButtonAndReachTheHandlers) {
-  SetFocus(EditBox());
-  Key(EditBox(), VK_RETURN);
-  Key(EditBox(), VK_ESCAPE);
-  SetFocus(Control(L"OK"));
-  Key(Control(L"OK"), VK_RETURN);
-  EXPECT_EQ(events.log,
-            (std::vector<std::string>{"KeyDown Text1 13", "KeyPress 13", "KeyDown Text1 27",
-                                      "KeyPress 27", "KeyDown Command1 13", "KeyPress 13"}));
-  EXPECT_TRUE(window->Visible());
-}
-
 TEST_F(FormsTest, ACloseFromOutsideUnloadsOnceAndEndsTheProcess) {
   forms.StartupReturned();
   HWND hwnd = reinterpret_cast<HWND>(window->Handle());
@@ -203,7 +145,7 @@ TEST_F(FormsTest, ACloseFromOutsideUnloadsOnceAndEndsTheProcess) {
   EXPECT_EQ(events.log, (std::vector<std::string>{"QueryUnload", "Unload"}));
   EXPECT_TRUE(quit);
   EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_EQ(forms.Find("TestForm"), nullptr);
+  EXPECT_EQ(forms.Find("FormA"), nullptr);
 }
 
 TEST_F(FormsTest, TheEndOfTheLogOnClosesAsACloseFromOutsideDoes) {
@@ -213,7 +155,7 @@ TEST_F(FormsTest, TheEndOfTheLogOnClosesAsACloseFromOutsideDoes) {
   EXPECT_TRUE(events.log.empty()) << "a log-off called off closes nothing";
   SendMessageW(hwnd, WM_ENDSESSION, TRUE, 0);
   EXPECT_EQ(events.log, (std::vector<std::string>{"QueryUnload", "Unload"}));
-  EXPECT_EQ(forms.Find("TestForm"), nullptr);
+  EXPECT_EQ(forms.Find("FormA"), nullptr);
 }
 
 TEST_F(FormsTest, ADisplayChangeReachesTheHandlers) {
@@ -314,21 +256,8 @@ TEST(HoldsScreen, TheWindowAboveItStaysUntilItHasHandedOver) {
         << c.what;
     EXPECT_EQ(aboveEvents.log, (std::vector<std::string>{"Load", "QueryUnload", "Unload"}))
         << c.what;
-    EXPECT_FALSE(IsWindow(above)) << c.what;
     EXPECT_TRUE(forms.Empty()) << c.what;
   }
-}
-
-TEST_F(FormsTest, UnloadingInsideAClickIsSafe) {
-  events.onClick = [this](std::string_view) {
-    forms.Unload("TestForm");
-    forms.Unload("TestForm");
-  };
-  SendMessageW(Control(L"OK"), BM_CLICK, 0, 0);
-  DoEvents();
-  forms.CollectUnloaded();
-  EXPECT_EQ(events.log, (std::vector<std::string>{"Click Command1 0", "QueryUnload", "Unload"}));
-  EXPECT_TRUE(forms.Empty());
 }
 
 TEST_F(FormsTest, TheInvisiblePointerShowsNoPixel) {
@@ -515,10 +444,8 @@ TEST(WindowSystem, WindowsThatDoNotExistHaveDefinedAnswers) {
   EXPECT_FALSE(system.WindowRect(missing, rect));
   EXPECT_FALSE(system.WindowRect(0, rect));
   EXPECT_EQ(rect, (PixelRect{1, 2, 3, 4}));
-  EXPECT_EQ(system.WindowStyle(missing), 0u);
   EXPECT_EQ(system.FindWindowByTitle("KaleidraForm", "no such title"), 0u);
   EXPECT_EQ(system.FindWindowByTitle("", "no such title"), 0u);
-  system.SetWindowStyle(missing, kWindowStyleChild);
   system.SetParentWindow(missing, missing);
   system.MakeTopmost(missing);
 

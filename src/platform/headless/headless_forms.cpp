@@ -4,72 +4,48 @@
 
 namespace kaleidra {
 
-HeadlessForms::Call::Call(HeadlessForms& forms) : forms_(forms) {
-  // Outside every handler nobody can still be inside an unloaded window's code.
-  if (forms_.depth_++ == 0) forms_.unloaded_.clear();
-}
-
-HeadlessForms::HeadlessForms(HeadlessWindowSystem& system) : system_(system) {
+HeadlessForms::HeadlessForms(HeadlessWindowSystem& system)
+    : FormSet(static_cast<NativeWindowFactory&>(*this)), system_(system) {
   system_.Attach(*this);
 }
 
 HeadlessForms::~HeadlessForms() = default;
 
-Window& HeadlessForms::Load(const WindowLayout& layout, WindowEvents& events) {
-  if (HeadlessWindow* loaded = Get(layout.name)) return *loaded;
-  Call call(*this);
-  loaded_.push_back(std::make_unique<HeadlessWindow>(*this, layout, events, system_.NewHandle(),
-                                                     system_.Screen(), now_));
-  HeadlessWindow& window = *loaded_.back();
-  Deliver(window, "Load", [](WindowEvents& e) { e.Load(); });
-  return window;
+std::unique_ptr<NativeForm> HeadlessForms::MakeForm(const WindowLayout& layout,
+                                                    WindowEvents& events, bool aboveHeldScreen) {
+  return std::make_unique<HeadlessWindow>(*this, layout, events, aboveHeldScreen,
+                                          system_.NewHandle(), system_.Screen(), now_);
 }
 
-void HeadlessForms::Unload(std::string_view name) {
-  HeadlessWindow* window = Get(name);
-  if (window == nullptr || window->Unloading()) return;
-  Call call(*this);
-  window->MarkUnloading();
-  Deliver(*window, "QueryUnload", [](WindowEvents& e) { e.QueryUnload(); });
-  Deliver(*window, "Unload", [](WindowEvents& e) { e.Unload(); });
-
-  const NativeWindow handle = window->Handle();
-  const auto found = std::find_if(loaded_.begin(), loaded_.end(),
-                                  [window](const auto& w) { return w.get() == window; });
-  if (found == loaded_.end()) return;
-  unloaded_.push_back(std::move(*found));
-  loaded_.erase(found);
-  std::erase(activations_, handle);
-  if (active_ == window) {
+void HeadlessForms::FormUnloaded(NativeForm& gone) {
+  auto& window = static_cast<HeadlessWindow&>(gone);
+  if (active_ == &window) {
     active_ = nullptr;
-    ActivateAnotherThan(*window);
+    ActivateAnotherThan(window);
   }
-  CloseChildrenOf(handle);
+  CloseChildrenOf(window.Handle());
 }
 
 HeadlessWindow* HeadlessForms::Get(std::string_view name) {
-  for (const auto& window : loaded_) {
-    if (window->Name() == name) return window.get();
-  }
-  return nullptr;
+  return static_cast<HeadlessWindow*>(Find(name));
 }
 
 HeadlessWindow* HeadlessForms::GetByHandle(NativeWindow handle) {
-  for (const auto& window : loaded_) {
-    if (window->Handle() == handle) return window.get();
+  for (HeadlessWindow* window : LoadedWindowObjects()) {
+    if (window->Handle() == handle) return window;
   }
   return nullptr;
 }
 
 std::vector<std::string> HeadlessForms::LoadedWindows() const {
   std::vector<std::string> names;
-  for (const auto& window : loaded_) names.emplace_back(window->Name());
+  for (const NativeForm* window : Loaded()) names.emplace_back(window->Name());
   return names;
 }
 
 std::vector<HeadlessWindow*> HeadlessForms::LoadedWindowObjects() const {
   std::vector<HeadlessWindow*> windows;
-  for (const auto& window : loaded_) windows.push_back(window.get());
+  for (NativeForm* window : Loaded()) windows.push_back(static_cast<HeadlessWindow*>(window));
   return windows;
 }
 
@@ -95,26 +71,19 @@ void HeadlessForms::HideWindow(HeadlessWindow& window) {
 
 void HeadlessForms::Activate(HeadlessWindow& window) {
   active_ = &window;
-  std::erase(activations_, window.Handle());
-  activations_.push_back(window.Handle());
+  NoteActivated(window);
   Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
 }
 
 // As the window system does when the active window goes away: the most recently active visible
 // window of ours takes over.
 void HeadlessForms::ActivateAnotherThan(const HeadlessWindow& leaving) {
-  for (auto it = activations_.rbegin(); it != activations_.rend(); ++it) {
-    HeadlessWindow* candidate = GetByHandle(*it);
-    if (candidate && candidate != &leaving && candidate->Visible() && !candidate->Unloading()) {
-      Activate(*candidate);
-      return;
-    }
-  }
+  if (NativeForm* heir = ActivationHeir(leaving)) Activate(static_cast<HeadlessWindow&>(*heir));
 }
 
 void HeadlessForms::CloseChildrenOf(NativeWindow parent) {
   std::vector<std::string> children;
-  for (const auto& window : loaded_) {
+  for (const HeadlessWindow* window : LoadedWindowObjects()) {
     if (window->Parent() == parent) children.emplace_back(window->Name());
   }
   for (const std::string& child : children) Unload(child);
@@ -171,19 +140,17 @@ void HeadlessForms::MouseMove(std::string_view window, std::string_view control,
   Deliver(*w, entry, [control, x, y](WindowEvents& e) { e.MouseMove(control, x, y); });
 }
 
-void HeadlessForms::CloseFromOutside(std::string_view window) { Unload(window); }
-
 void HeadlessForms::AdvanceTime(std::int64_t ms) {
   Call call(*this);
   const std::int64_t until = now_ + std::max<std::int64_t>(ms, 0);
   for (;;) {
     HeadlessWindow* next = nullptr;
     HeadlessWindow::DueTimer timer;
-    for (const auto& window : loaded_) {
+    for (HeadlessWindow* window : LoadedWindowObjects()) {
       HeadlessWindow::DueTimer candidate;
       if (!window->Unloading() && window->NextDueTimer(until, candidate) &&
           (next == nullptr || candidate.due < timer.due)) {
-        next = window.get();
+        next = window;
         timer = candidate;
       }
     }

@@ -20,10 +20,8 @@
 // already. When the active window is hidden or unloaded, the most recently active visible window
 // of ours takes over and gets Activate, as the window system would do.
 //
-// Re-entrancy: any handler may unload any window, its own included. An unloaded window is gone
-// from Find at once and gets no further calls; its object (and its surfaces) stays alive until
-// the next call from outside every handler (a test's call, or start-up's), so code that still
-// holds it while its handler returns is safe.
+// Loading, unloading, re-entrancy and freeing are FormSet's (forms/form_set.h); the log shows
+// them as every backend has them.
 
 #include <cstdint>
 #include <memory>
@@ -31,28 +29,23 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms.h"
+#include "forms/form_set.h"
 #include "platform/headless/headless_window.h"
 #include "platform/headless/headless_window_system.h"
 
 namespace kaleidra {
 
-class HeadlessForms final : public Forms {
+class HeadlessForms final : private NativeWindowFactory, public FormSet {
  public:
   explicit HeadlessForms(HeadlessWindowSystem& system);
   ~HeadlessForms() override;
 
-  // Forms ------------------------------------------------------------------------------------
-  // Timers of the layout start counting here.
-  Window& Load(const WindowLayout& layout, WindowEvents& events) override;
-  Window* Find(std::string_view name) override { return Get(name); }
-  // Nothing when not loaded, or when its unload is already running.
-  void Unload(std::string_view name) override;
-
   // Test side: state -------------------------------------------------------------------------
   HeadlessWindow* Get(std::string_view name);
   HeadlessWindow* GetByHandle(NativeWindow handle);
-  bool AnyWindowLoaded() const { return !loaded_.empty(); }
+  bool AnyWindowLoaded() const { return !Empty(); }
+  // Start-up has returned and the last window has gone: a real process would end now.
+  bool QuitAsked() const { return quitAsked_; }
   // Names of the loaded windows, in load order.
   std::vector<std::string> LoadedWindows() const;
   // The active window's name, or "".
@@ -76,7 +69,7 @@ class HeadlessForms final : public Forms {
   // control "" is the window itself; x, y in twips of the receiver.
   void MouseMove(std::string_view window, std::string_view control, double x, double y);
   // A close by the user or the system: QueryUnload, then Unload.
-  void CloseFromOutside(std::string_view window);
+  void CloseFromOutside(std::string_view window) { Unload(window); }
   // Moves time on by ms. Every enabled timer of every loaded window fires at each multiple of
   // its interval since its load (or since it was last enabled), earliest first, one event at a
   // time; a window that is unloaded meanwhile fires no more.
@@ -95,40 +88,25 @@ class HeadlessForms final : public Forms {
   const HeadlessWindow* ActiveWindowObject() const { return active_; }
   std::vector<HeadlessWindow*> LoadedWindowObjects() const;
 
-  // Marks a call from outside or inside the handlers; unloaded windows are freed only when a
-  // call from outside every handler begins. Every entry point that may run a handler opens one.
-  class Call {
-   public:
-    explicit Call(HeadlessForms& forms);
-    ~Call() { --forms_.depth_; }
-    Call(const Call&) = delete;
-    Call& operator=(const Call&) = delete;
-
-   private:
-    HeadlessForms& forms_;
-  };
-
  private:
+  std::unique_ptr<NativeForm> MakeForm(const WindowLayout& layout, WindowEvents& events,
+                                       bool aboveHeldScreen) override;
+  void FormUnloaded(NativeForm& gone) override;
+  void Quit() override { quitAsked_ = true; }
+  void Delivering(const NativeForm& window, std::string_view event) override {
+    Note(std::string(window.Name()) + "." + std::string(event));
+  }
+
   void Activate(HeadlessWindow& window);
   void ActivateAnotherThan(const HeadlessWindow& leaving);
   void CloseChildrenOf(NativeWindow parent);
   HeadlessWindow* Reachable(std::string_view window);
-  // Logs the event and calls its handler; the caller must not touch `window` afterwards.
-  template <class Handler>
-  void Deliver(HeadlessWindow& window, std::string_view entry, const Handler& handler) {
-    Call call(*this);
-    Note(std::string(window.Name()) + "." + std::string(entry));
-    handler(window.Events());
-  }
 
   HeadlessWindowSystem& system_;
-  std::vector<std::unique_ptr<HeadlessWindow>> loaded_;
-  std::vector<std::unique_ptr<HeadlessWindow>> unloaded_;
   HeadlessWindow* active_ = nullptr;
-  std::vector<NativeWindow> activations_;  // most recent last
   std::vector<std::string> log_;
   std::int64_t now_ = 0;
-  int depth_ = 0;
+  bool quitAsked_ = false;
 };
 
 }  // namespace kaleidra

@@ -9,13 +9,6 @@
 namespace kaleidra {
 namespace {
 
-constexpr std::uint32_t kPopup = 0x80000000;       // WS_POPUP
-constexpr std::uint32_t kCaption = 0x00C00000;     // WS_CAPTION
-constexpr std::uint32_t kSystemMenu = 0x00080000;  // WS_SYSMENU
-constexpr std::uint32_t kSizeFrame = 0x00040000;   // WS_THICKFRAME
-constexpr std::uint32_t kMinimiseBox = 0x00020000;
-constexpr std::uint32_t kMaximiseBox = 0x00010000;
-
 struct Decoration {
   int width;
   int height;
@@ -48,28 +41,15 @@ int SurfaceSide(double twips, double twipsPerPixel) {
 
 }  // namespace
 
-std::uint32_t InitialWindowStyle(const WindowLayout& layout) {
-  if (layout.border == Border::None) return kPopup;
-  std::uint32_t style = kCaption;
-  if (layout.border == Border::Sizable) style |= kSizeFrame;
-  if (layout.controlBox) style |= kSystemMenu;
-  if (layout.minButton) style |= kMinimiseBox;
-  if (layout.maxButton) style |= kMaximiseBox;
-  return style;
-}
-
 HeadlessWindow::HeadlessWindow(HeadlessForms& forms, const WindowLayout& layout,
-                               WindowEvents& events, NativeWindow handle,
+                               WindowEvents& events, bool aboveHeldScreen, NativeWindow handle,
                                const ScreenMetrics& screen, std::int64_t now)
-    : forms_(forms),
-      layout_(layout),
-      events_(events),
-      name_(layout.name),
+    : NativeForm(layout, events, aboveHeldScreen),
+      forms_(forms),
       handle_(handle),
       caption_(layout.caption),
       screen_(screen),
-      maximised_(layout.maximised),
-      style_(InitialWindowStyle(layout)) {
+      maximised_(layout.maximised) {
   const Decoration decoration = DecorationPixels(layout.border);
   decorationWidth_ = decoration.width * screen.twipsPerPixelX;
   decorationHeight_ = decoration.height * screen.twipsPerPixelY;

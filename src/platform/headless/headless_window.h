@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/native_form.h"
 #include "platform/forms.h"
 #include "platform/layout.h"
 #include "platform/raster/raster_surface.h"
@@ -40,16 +41,13 @@ class ShownSurface final : public RasterSurface {
   int presents_ = 0;
 };
 
-// The window style a new window of ours reports (WindowStyle), from its layout.
-std::uint32_t InitialWindowStyle(const WindowLayout& layout);
-
-class HeadlessWindow final : public Window {
+class HeadlessWindow final : public NativeForm {
  public:
   HeadlessWindow(HeadlessForms& forms, const WindowLayout& layout, WindowEvents& events,
-                 NativeWindow handle, const ScreenMetrics& screen, std::int64_t now);
+                 bool aboveHeldScreen, NativeWindow handle, const ScreenMetrics& screen,
+                 std::int64_t now);
 
   // Window ------------------------------------------------------------------------------------
-  std::string_view Name() const override { return name_; }
   NativeWindow Handle() const override { return handle_; }
   // Visible, and the active window; Activate runs when it was not active already.
   void Show() override;
@@ -79,15 +77,12 @@ class HeadlessWindow final : public Window {
   // Test side ---------------------------------------------------------------------------------
   static constexpr int kMaxSurfaceSide = 4096;
 
-  // The layout it was loaded from; the caller of Load keeps it alive (layouts are static tables).
-  const WindowLayout& Layout() const { return layout_; }
   const std::string& Caption() const { return caption_; }
   TwipsRect NormalGeometry() const { return normal_; }
   double ClientWidth() const;
   double ClientHeight() const;
   MousePointer Pointer() const { return pointer_; }
   NativeWindow Parent() const { return parent_; }
-  std::uint32_t Style() const { return style_; }
   bool Topmost() const { return topmost_; }
   bool Active() const;
   bool HasControl(std::string_view control) const { return Find(control) != nullptr; }
@@ -99,9 +94,9 @@ class HeadlessWindow final : public Window {
   ShownSurface* PictureSurface(std::string_view control);
 
   // Backend side ------------------------------------------------------------------------------
-  WindowEvents& Events() { return events_; }
+  // The window is only state: nothing of it stays on a screen.
+  void Close() override {}
   void SetParent(NativeWindow parent) { parent_ = parent; }
-  void SetStyle(std::uint32_t style) { style_ = style; }
   void MarkTopmost();
   void MarkVisible() { visible_ = true; }
   void MarkHidden() { visible_ = false; }
@@ -119,9 +114,6 @@ class HeadlessWindow final : public Window {
   bool NextDueTimer(std::int64_t until, DueTimer& next) const;
   void RescheduleTimer(std::string_view control);
   void GiveInitialFocus();
-  // From the start of its unload on: a second unload does nothing, timers stop.
-  bool Unloading() const { return unloading_; }
-  void MarkUnloading() { unloading_ = true; }
 
  private:
   struct Control {
@@ -146,9 +138,6 @@ class HeadlessWindow final : public Window {
   bool Focusable(const Control& control) const;
 
   HeadlessForms& forms_;
-  const WindowLayout& layout_;
-  WindowEvents& events_;
-  std::string name_;
   NativeWindow handle_;
   std::string caption_;
   ScreenMetrics screen_;
@@ -157,10 +146,8 @@ class HeadlessWindow final : public Window {
   TwipsRect normal_;
   bool maximised_;
   bool visible_ = false;
-  bool unloading_ = false;
   MousePointer pointer_ = MousePointer::Default;
   NativeWindow parent_ = 0;
-  std::uint32_t style_;
   bool topmost_ = false;
   std::string focus_;
   std::vector<Control> controls_;

@@ -80,18 +80,6 @@ bool HeadlessWindowSystem::WindowRectWithin(NativeWindow window, PixelRect& rect
   return true;
 }
 
-std::uint32_t HeadlessWindowSystem::WindowStyle(NativeWindow window) {
-  if (const HeadlessWindow* ours = Ours(window)) return ours->Style();
-  const auto found = foreign_.find(window);
-  return found == foreign_.end() ? 0 : found->second.style;
-}
-
-void HeadlessWindowSystem::SetWindowStyle(NativeWindow window, std::uint32_t style) {
-  if (HeadlessWindow* ours = Ours(window)) ours->SetStyle(style);
-  if (const auto found = foreign_.find(window); found != foreign_.end())
-    found->second.style = style;
-}
-
 void HeadlessWindowSystem::SetParentWindow(NativeWindow child, NativeWindow parent) {
   parentCalls_.emplace_back(child, parent);
   if (!Exists(child) || (parent != 0 && !Exists(parent))) return;

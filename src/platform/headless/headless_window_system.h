@@ -5,7 +5,7 @@
 //
 // Window handles name either a foreign window (AddForeignWindow) or one of our own loaded
 // windows (HeadlessForms); both come from one counter, so they never collide. A handle that
-// names nothing gets the defined answers of WindowSystem: WindowRect false, style 0, calls
+// names nothing gets the defined answers of WindowSystem: WindowRect false, calls
 // ignored.
 
 #include <cstdint>
@@ -51,8 +51,6 @@ class HeadlessWindowSystem final : public WindowSystem {
   // Our windows: their outer geometry in pixels, offset by the parent's rectangle when they have
   // one (each value rounded to the nearest pixel, halves to even).
   bool WindowRect(NativeWindow window, PixelRect& rect) override;
-  std::uint32_t WindowStyle(NativeWindow window) override;
-  void SetWindowStyle(NativeWindow window, std::uint32_t style) override;
   // Logged always; carried out only when both handles name windows (0 as parent: none) and the
   // change makes no cycle.
   void SetParentWindow(NativeWindow child, NativeWindow parent) override;
@@ -126,7 +124,6 @@ class HeadlessWindowSystem final : public WindowSystem {
     std::string className;
     std::string title;
     PixelRect rect;
-    std::uint32_t style = 0;
     NativeWindow parent = 0;
   };
 

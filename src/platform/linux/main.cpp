@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   // must not make Qt abort.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  DevicePixelsForQt devicePixels(DesktopDpi(ReadXResources(), &std::getenv));
+  DevicePixelsForQt devicePixels(DesktopDpi(ReadXDesktop(), &std::getenv));
   QApplication app(qtArgc, qtArgv);
   devicePixels.Restore();
   QApplication::setApplicationName("Kaleidra");
@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   QObject::connect(&closeNotifier, &QSocketNotifier::activated, [&] { closeSignals.Handle(); });
 
   program.Start();
+  forms.StartupReturned();
   // After the run's window is made and shown, so that its start waits for nothing it does not show.
   InstallJapaneseTranslation(app);
   const int status = forms.Empty() ? 0 : QApplication::exec();

@@ -7,7 +7,7 @@
 
 #include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_look.h"
-#include "platform/qt/x11_frames.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kaleidra {
 namespace {

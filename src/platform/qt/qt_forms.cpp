@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
-#include <algorithm>
 
 namespace kaleidra {
 namespace {
@@ -93,127 +92,72 @@ int CharacterOf(const QKeyEvent& key) {
 
 }  // namespace
 
-QtForms::QtForms() { qApp->installEventFilter(this); }
+QtForms::QtForms() : FormSet(static_cast<NativeWindowFactory&>(*this)) {
+  qApp->installEventFilter(this);
+}
 
 QtForms::~QtForms() { Shutdown(); }
 
 void QtForms::Shutdown() {
   if (qApp != nullptr) qApp->removeEventFilter(this);
-  windows_.clear();
-  // A retired widget not yet deleted goes now, and its destroyed signal erases from retired_:
-  // never while retired_ itself is being cleared.
-  std::vector<std::unique_ptr<QtWindow>> retired = std::move(retired_);
-  retired_.clear();
-  retired.clear();
+  FreeAll();
 }
 
-Window& QtForms::Load(const WindowLayout& layout, WindowEvents& events) {
-  if (QtWindow* loaded = FindLoaded(layout.name)) return *loaded;
-  windows_.push_back(std::make_unique<QtWindow>(layout, events, *this));
-  QtWindow& window = *windows_.back();
-  events.Load();
-  return window;
+std::unique_ptr<NativeForm> QtForms::MakeForm(const WindowLayout& layout, WindowEvents& events,
+                                              bool aboveHeldScreen) {
+  return std::make_unique<QtWindow>(layout, events, aboveHeldScreen, *this);
 }
 
-QtWindow* QtForms::FindLoaded(std::string_view name) {
-  for (const auto& window : windows_) {
-    if (window->Name() == name) return window.get();
-  }
-  return nullptr;
-}
-
-Window* QtForms::Find(std::string_view name) { return FindLoaded(name); }
-
-bool QtForms::ScreenHeld() const {
-  return std::any_of(windows_.begin(), windows_.end(),
-                     [](const auto& window) { return window->HoldsScreen(); });
+std::vector<QtWindow*> QtForms::Windows() const {
+  std::vector<QtWindow*> windows;
+  for (NativeForm* window : Loaded()) windows.push_back(static_cast<QtWindow*>(window));
+  return windows;
 }
 
 void QtForms::HandOverHeldScreen() {
-  for (const auto& window : windows_) window->HandOverScreen();
+  for (QtWindow* window : Windows()) window->HandOverScreen();
 }
 
 QtWindow* QtForms::FindByHandle(NativeWindow handle) {
-  for (const auto& window : windows_) {
+  for (QtWindow* window : Windows()) {
     QWidget* widget = window->Widget();
     if (widget == nullptr) continue;
     // A handle taken before Qt replaced the native window still names the window.
     const QWindow* native = widget->windowHandle();
     if (static_cast<NativeWindow>(widget->winId()) == handle ||
         (native != nullptr && static_cast<NativeWindow>(native->winId()) == handle)) {
-      return window.get();
+      return window;
     }
   }
   return nullptr;
 }
 
-void QtForms::Unload(std::string_view name) {
-  QtWindow* window = FindLoaded(name);
-  if (window == nullptr) return;
-  // A handler that unloads its own window again while it closes changes nothing.
-  if (std::find(unloading_.begin(), unloading_.end(), name) != unloading_.end()) return;
-  unloading_.emplace_back(name);
-  window->Events().QueryUnload();
-  window->Events().Unload();
-  unloading_.erase(std::find(unloading_.begin(), unloading_.end(), name));
+void QtForms::FormUnloaded(NativeForm& gone) { PassActivationOn(static_cast<QtWindow&>(gone)); }
 
-  auto it = std::find_if(windows_.begin(), windows_.end(),
-                         [window](const auto& w) { return w.get() == window; });
-  const bool hadFocus = active_ == window->Name();
-  const std::string opener(window->OpenedFrom());
-  if (hadFocus) active_.clear();
-  const bool heldScreen = window->HoldsScreen();
-  std::unique_ptr<QtWindow> retired = std::move(*it);
-  windows_.erase(it);
-  // The widget may be in the middle of delivering the event that led here: it goes when
-  // events next run, and its window with it.
-  retired->Retire();
-  if (QWidget* widget = retired->Widget()) {
-    QObject::connect(widget, &QObject::destroyed, this, [this, gone = retired.get()] {
-      gone->ForgetWidget();
-      std::erase_if(retired_, [gone](const auto& w) { return w.get() == gone; });
-    });
-  }
-  retired_.push_back(std::move(retired));
-  // A window above a held screen is of no use once the screen is free: the grabs that let it
-  // have the keyboard are gone, and a saver that takes over covers it. It closes as from outside,
-  // so that the process ends rather than waiting for ever under the new saver.
-  if (heldScreen) {
-    std::vector<std::string> above;
-    for (const auto& w : windows_) {
-      if (w->AboveHeldScreen()) above.emplace_back(w->Name());
-    }
-    for (const std::string& name : above) Unload(name);
-  }
-  if (hadFocus) ReturnFocusTo(opener);
-  // quit() did not end the loop from inside a nested handler; exit() does.
-  if (windows_.empty()) QCoreApplication::exit(0);
+// As on Windows, where the activation passes on inside the close or the hide: the window that
+// opened this one, else the one active last before it, gets it back (also where no window
+// manager would hand it on and the keyboard would stay with the root window).
+void QtForms::PassActivationOn(const QtWindow& leaving) {
+  if (active_ != leaving.Name()) return;
+  active_.clear();
+  auto* heir = static_cast<QtWindow*>(Find(leaving.OpenedFrom()));
+  if (heir == nullptr || !heir->Visible()) heir = static_cast<QtWindow*>(ActivationHeir(leaving));
+  if (heir == nullptr) return;
+  heir->TakeKeyboard();
+  Activated(*heir);
 }
 
-// As the window that opened a dialog gets the keyboard back on Windows, also where no window
-// manager would hand it on and it would stay with the root window.
-void QtForms::ReturnFocusTo(std::string_view name) {
-  QtWindow* opener = FindLoaded(name);
-  if (opener != nullptr && opener->Visible()) opener->TakeKeyboard();
-}
-
-void QtForms::CloseFromOutside(std::string_view name) { Unload(name); }
-
-void QtForms::CloseAllFromOutside() {
-  std::vector<std::string> names;
-  for (const auto& window : windows_) names.emplace_back(window->Name());
-  for (const std::string& name : names) Unload(name);
-}
+// quit() did not end the loop from inside a nested handler; exit() does.
+void QtForms::Quit() { QCoreApplication::exit(0); }
 
 void QtForms::Activated(QtWindow& window) {
-  if (window.Retired() || active_ == window.Name()) return;
+  if (window.Unloading() || active_ == window.Name()) return;
   active_ = std::string(window.Name());
-  window.Events().Activate();
+  NoteActivated(window);
+  Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
 }
 
-void QtForms::Deactivated(QtWindow& window) {
-  if (active_ == window.Name()) active_.clear();
-}
+void QtForms::Hidden(QtWindow& window) { PassActivationOn(window); }
 
 bool QtForms::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
@@ -222,7 +166,9 @@ bool QtForms::eventFilter(QObject* watched, QEvent* event) {
   QWidget* first =
       QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : receiver->window();
   if (receiver != first) return false;
-  for (const auto& window : windows_) {
+  // Whatever a handler unloads in here stays alive until the filter has returned.
+  const Call call(*this);
+  for (QtWindow* window : Windows()) {
     if (window->Widget() == receiver->window()) {
       const auto* key = static_cast<QKeyEvent*>(event);
       window->DeliverKey(receiver, CharacterOf(*key), VirtualKeyCode(*key));

@@ -1,7 +1,7 @@
 #pragma once
-// The loaded windows of the process, in the order they were loaded. Keys reach a window through
-// one application-wide filter (so that a window sees every key whichever of its controls has the
-// focus); the process's event loop ends when the last window has been unloaded.
+// The loaded windows of the process on Qt. Keys reach a window through one application-wide
+// filter (so that a window sees every key whichever of its controls has the focus); quitting
+// ends the process's event loop.
 
 #include <QObject>
 #include <memory>
@@ -9,29 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms.h"
+#include "forms/form_set.h"
 #include "platform/qt/qt_window.h"
-#include "platform/qt/x11_frames.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kaleidra {
 
-class QtForms : public Forms, private QObject {
+class QtForms final : private NativeWindowFactory, public FormSet, private QObject {
  public:
   QtForms();
   ~QtForms() override;
 
-  Window& Load(const WindowLayout& layout, WindowEvents& events) override;
-  Window* Find(std::string_view name) override;
-  void Unload(std::string_view name) override;
-
   // A close that the program did not ask for: the window manager's, a signal's, the end of a
   // parent window. It runs QueryUnload and Unload once, like Unload.
-  void CloseFromOutside(std::string_view name);
-  void CloseAllFromOutside();
+  void CloseFromOutside(std::string_view name) { Unload(name); }
+  void CloseAllFromOutside() { UnloadAll(); }
   QtWindow* FindByHandle(NativeWindow handle);
-  bool Empty() const { return windows_.empty(); }
-  // A loaded window holds the screen: every other window goes above it, past the window manager.
-  bool ScreenHeld() const;
   // A successor has been started: a window that holds the screen keeps it until that one has it.
   void HandOverHeldScreen();
   // Deletes every window's widgets; call before QApplication goes.
@@ -40,20 +33,22 @@ class QtForms : public Forms, private QObject {
   // Activate runs when a window becomes the active one of this program, as on Windows:
   // not again when the program itself comes back to the front.
   void Activated(QtWindow& window);
-  void Deactivated(QtWindow& window);
+  // The window was hidden: if it was the active one, the activation passes on.
+  void Hidden(QtWindow& window);
   // The window of ours that is active now, or "".
   std::string_view ActiveName() const { return active_; }
   // The frame the window manager last gave a window of ours, the best guess for the next one.
   std::optional<QMargins> FrameSeen() const { return frameSeen_; }
 
  private:
+  std::unique_ptr<NativeForm> MakeForm(const WindowLayout& layout, WindowEvents& events,
+                                       bool aboveHeldScreen) override;
+  void FormUnloaded(NativeForm& gone) override;
+  void Quit() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  QtWindow* FindLoaded(std::string_view name);
-  void ReturnFocusTo(std::string_view name);
+  std::vector<QtWindow*> Windows() const;
+  void PassActivationOn(const QtWindow& leaving);
 
-  std::vector<std::unique_ptr<QtWindow>> windows_;
-  std::vector<std::unique_ptr<QtWindow>> retired_;
-  std::vector<std::string> unloading_;
   std::string active_;
   std::optional<QMargins> frameSeen_;
   FrameExtentsWatch frames_{[this](std::uint32_t window) {

@@ -15,6 +15,7 @@
 #include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_look.h"
+#include "platform/qt/qt_x11.h"
 
 namespace kaleidra {
 namespace {
@@ -46,20 +47,21 @@ Qt::WindowFlags FlagsOf(const WindowLayout& layout, bool aboveHeldScreen) {
 
 }  // namespace
 
-QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& forms)
-    : layout_(layout), events_(events), forms_(forms), aboveHeldScreen_(forms.ScreenHeld()) {
+QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, bool aboveHeldScreen,
+                   QtForms& forms)
+    : NativeForm(layout, events, aboveHeldScreen), forms_(forms) {
   const ScreenMetrics screen = QtScreen();
   twipsPerPixelX_ = screen.twipsPerPixelX;
   twipsPerPixelY_ = screen.twipsPerPixelY;
-  widget_ = new QWidget(nullptr, FlagsOf(layout, aboveHeldScreen_));
+  widget_ = new QWidget(nullptr, FlagsOf(layout, aboveHeldScreen));
   widget_->setObjectName(Utf8(layout.name));
   client_ = widget_;
   if (layout.holdsScreen) {
     // A window that another client destroyed has been closed from outside.
-    screenLock_ = std::make_unique<ScreenLock>(
+    screenHold_ = std::make_unique<QtScreenHold>(
         *widget_,
         [this] {
-          if (!retired_) events_.ScreenChanged();
+          forms_.Deliver(*this, "ScreenChanged", [](WindowEvents& e) { e.ScreenChanged(); });
         },
         [this] {
           QTimer::singleShot(0, qApp, [&forms = forms_, name = std::string(Name())] {
@@ -67,11 +69,11 @@ QtWindow::QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& fo
           });
         });
   }
-  if (layout.border != Border::None && aboveHeldScreen_) DrawOwnFrame();
+  if (layout.border != Border::None && aboveHeldScreen) DrawOwnFrame();
   ApplyWindowLook();
   BuildControls();
   ChainTabOrder();
-  if (layout.border != Border::None && !aboveHeldScreen_) AskForFrame();
+  if (layout.border != Border::None && !aboveHeldScreen) AskForFrame();
 }
 
 void QtWindow::StayOnTop() {
@@ -90,26 +92,26 @@ void QtWindow::StayOnTop() {
 }
 
 QtWindow::~QtWindow() {
-  screenLock_.reset();
+  screenHold_.reset();
   controls_.clear();
   delete widget_;
 }
 
 void QtWindow::ApplyWindowLook() {
-  widget_->setWindowTitle(Utf8(layout_.caption));
+  widget_->setWindowTitle(Utf8(Layout().caption));
   widget_->setWindowIcon(ProgramIcon());
   widget_->setMouseTracking(true);
   widget_->installEventFilter(this);
-  if (layout_.backColour) {
+  if (Layout().backColour) {
     QPalette palette = widget_->palette();
-    palette.setColor(QPalette::Window, QtColour(*layout_.backColour));
+    palette.setColor(QPalette::Window, QtColour(*Layout().backColour));
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(true);
   }
-  const QSize client(TwipsToPixels(layout_.clientWidth, twipsPerPixelX_),
-                     TwipsToPixels(layout_.clientHeight, twipsPerPixelY_));
+  const QSize client(TwipsToPixels(Layout().clientWidth, twipsPerPixelX_),
+                     TwipsToPixels(Layout().clientHeight, twipsPerPixelY_));
   const QSize outer = client_ == widget_ ? client : client.grownBy(DrawnFrame::Margins());
-  if (layout_.border == Border::Sizable) {
+  if (Layout().border == Border::Sizable) {
     widget_->resize(outer);
   } else {
     widget_->setFixedSize(outer);
@@ -117,15 +119,15 @@ void QtWindow::ApplyWindowLook() {
 }
 
 void QtWindow::BuildControls() {
-  controls_.reserve(layout_.controls.size());
-  for (const ControlLayout& control : layout_.controls) {
+  controls_.reserve(Layout().controls.size());
+  for (const ControlLayout& control : Layout().controls) {
     Control built;
     built.layout = &control;
     if (control.kind == ControlKind::Timer) {
       built.timer = new QTimer(widget_);
       built.timer->setInterval(control.interval);
       QObject::connect(built.timer, &QTimer::timeout, this, [this, name = control.name] {
-        if (!retired_) events_.Timer(name);
+        forms_.Deliver(*this, "Timer", [name](WindowEvents& e) { e.Timer(name); });
       });
       // A timer runs from the load of its window; an interval of 0 keeps it still.
       if (control.enabled && control.interval > 0) built.timer->start();
@@ -148,7 +150,7 @@ void QtWindow::ConnectClicks(const Control& control) {
   if (button == nullptr) return;
   // clicked comes from the user only (mouse or Space), after the state has changed.
   QObject::connect(button, &QAbstractButton::clicked, this, [this, name = control.layout->name] {
-    if (!retired_) events_.Click(name);
+    forms_.Deliver(*this, "Click", [name](WindowEvents& e) { e.Click(name); });
   });
 }
 
@@ -223,20 +225,14 @@ std::string_view QtWindow::ControlNameOf(QObject* object) const {
   return {};
 }
 
-NativeWindow QtWindow::Handle() const {
-  if (widget_ == nullptr) return 0;
-  // Showing a window whose flags changed while it was hidden gives it a new native window, which
-  // the widget's own id does not follow.
-  const QWindow* native = widget_->windowHandle();
-  return static_cast<NativeWindow>(native != nullptr ? native->winId() : widget_->winId());
-}
+NativeWindow QtWindow::Handle() const { return widget_ != nullptr ? XWindowOf(*widget_) : 0; }
 
 void QtWindow::Show() {
   if (retired_) return;
-  if (layout_.maximised && !screenLock_ && !widget_->isVisible()) {
+  if (Layout().maximised && !screenHold_ && !widget_->isVisible()) {
     widget_->setWindowState(
         widget_->windowState() |
-        (layout_.border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
+        (Layout().border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
   }
   if (!widget_->isVisible() && forms_.ActiveName() != Name()) {
     openedFrom_ = std::string(forms_.ActiveName());
@@ -244,7 +240,7 @@ void QtWindow::Show() {
   widget_->show();
   widget_->raise();
   KeepFrameHints();
-  if (screenLock_) screenLock_->Shown();
+  if (screenHold_) screenHold_->Shown();
   FocusFirstControl();
   // A window inside another program's window (a preview) leaves that program the keyboard.
   if (widget_->windowHandle() == nullptr || widget_->windowHandle()->parent() == nullptr) {
@@ -264,18 +260,18 @@ void QtWindow::TakeKeyboard() {
 
 void QtWindow::FollowHost(const QSize& size) {
   if (retired_ || widget_ == nullptr || widget_->size() == size) return;
-  if (layout_.border == Border::Sizable) {
+  if (Layout().border == Border::Sizable) {
     widget_->resize(size);
   } else {
     widget_->setFixedSize(size);
   }
-  events_.Resize();
+  forms_.Deliver(*this, "Resize", [](WindowEvents& e) { e.Resize(); });
 }
 
 void QtWindow::Hide() {
   if (retired_) return;
   widget_->hide();
-  forms_.Deactivated(*this);
+  forms_.Hidden(*this);
 }
 
 bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible(); }
@@ -290,7 +286,7 @@ void QtWindow::SetMousePointer(MousePointer pointer) {
 }
 
 void QtWindow::SetLocked(bool locked) {
-  if (screenLock_) screenLock_->SetLocked(locked);
+  if (screenHold_) screenHold_->SetLocked(locked);
 }
 
 TwipsRect QtWindow::ControlGeometry(std::string_view control) const {
@@ -414,14 +410,16 @@ DrawingSurface& QtWindow::Surface(std::string_view control) {
   return *c->surface;
 }
 
-void QtWindow::Retire() {
+void QtWindow::Close() {
   retired_ = true;
-  screenLock_.reset();
+  screenHold_.reset();
   for (Control& control : controls_) {
     if (control.timer != nullptr) control.timer->stop();
   }
   if (widget_ != nullptr) {
     widget_->hide();
+    // Nothing may touch the widget once Qt has deleted it.
+    QObject::connect(widget_, &QObject::destroyed, this, [this] { widget_ = nullptr; });
     widget_->deleteLater();
   }
 }
@@ -432,9 +430,14 @@ void QtWindow::DeliverKey(QWidget* receiver, int character, int keyCode) {
        w = w->parentWidget()) {
     control = ControlNameOf(w);
   }
-  if (keyCode != 0 && !retired_) events_.KeyDown(control, keyCode);
-  // The key down may have closed the window.
-  if (character != 0 && !retired_) events_.KeyPress(character);
+  if (keyCode != 0) {
+    forms_.Deliver(*this, "KeyDown",
+                   [control, keyCode](WindowEvents& e) { e.KeyDown(control, keyCode); });
+  }
+  // The key down may have closed the window: then the key press goes nowhere.
+  if (character != 0) {
+    forms_.Deliver(*this, "KeyPress", [character](WindowEvents& e) { e.KeyPress(character); });
+  }
 }
 
 // Windows sends a move to the window under the pointer, button held or not, where Qt sends
@@ -458,11 +461,16 @@ void QtWindow::DeliverMove(const QPointF& global) {
     break;
   }
   const QPointF at = receiver->mapFromGlobal(global);
-  events_.MouseMove(control, at.x() * twipsPerPixelX_, at.y() * twipsPerPixelY_);
+  const double x = at.x() * twipsPerPixelX_;
+  const double y = at.y() * twipsPerPixelY_;
+  forms_.Deliver(*this, "MouseMove",
+                 [control, x, y](WindowEvents& e) { e.MouseMove(control, x, y); });
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (retired_) return false;
+  // Whatever a handler unloads in here stays alive until the filter has returned.
+  const FormSet::Call call(forms_);
   switch (event->type()) {
     case QEvent::MouseMove:
       // The widget under the pointer may need the move itself (a drag in a text box).
@@ -472,7 +480,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
       if (watched != widget_) return false;
       event->ignore();
       // Without a control box there is no close box, and nothing in the title bar closes it.
-      if (layout_.controlBox) forms_.CloseFromOutside(Name());
+      if (Layout().controlBox) forms_.CloseFromOutside(Name());
       return true;
     case QEvent::WindowStateChange:
       if (watched == widget_) UndoRefusedState();

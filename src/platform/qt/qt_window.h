@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "forms/native_form.h"
 #include "platform/forms.h"
 #include "platform/qt/qt_controls.h"
-#include "platform/qt/screen_lock.h"
+#include "platform/qt/qt_screen_hold.h"
 
 namespace kaleidra {
 
 class QtForms;
 
-class QtWindow : public Window, private QObject {
+class QtWindow : public NativeForm, private QObject {
  public:
-  QtWindow(const WindowLayout& layout, WindowEvents& events, QtForms& forms);
+  QtWindow(const WindowLayout& layout, WindowEvents& events, bool aboveHeldScreen, QtForms& forms);
   ~QtWindow() override;
 
-  std::string_view Name() const override { return layout_.name; }
   NativeWindow Handle() const override;
   void Show() override;
   void Hide() override;
@@ -49,15 +49,10 @@ class QtWindow : public Window, private QObject {
   DrawingSurface& Surface(std::string_view control) override;
 
   QWidget* Widget() const { return widget_; }
-  WindowEvents& Events() { return events_; }
-  bool HoldsScreen() const { return layout_.holdsScreen; }
-  // Loaded while another window held the screen, and shown above it.
-  bool AboveHeldScreen() const { return aboveHeldScreen_; }
-  // From now on no event reaches the handlers; the widget is deleted when events next run.
-  void Retire();
-  bool Retired() const { return retired_; }
-  // The widget is gone (deleted by Qt): nothing may touch it any more.
-  void ForgetWidget() { widget_ = nullptr; }
+  // The widget is hidden, and deleted when events next run (it may be delivering the event
+  // that closed it).
+  void Close() override;
+  bool Drained() const override { return widget_ == nullptr; }
 
   // A key or a mouse move that Qt delivered to one of this window's widgets.
   void DeliverKey(QWidget* receiver, int character, int keyCode);
@@ -68,7 +63,7 @@ class QtWindow : public Window, private QObject {
   void StayOnTop();
   // A window that holds the screen keeps it, when it closes, until a new saver holds it.
   void HandOverScreen() {
-    if (screenLock_) screenLock_->HandOverWhenClosed();
+    if (screenHold_) screenHold_->HandOverWhenClosed();
   }
   // The window of ours that was active when this one was shown, which gets the keyboard back.
   std::string_view OpenedFrom() const { return openedFrom_; }
@@ -109,15 +104,12 @@ class QtWindow : public Window, private QObject {
   Control* Find(std::string_view name);
   std::string_view ControlNameOf(QObject* object) const;
 
-  const WindowLayout& layout_;
-  WindowEvents& events_;
   QtForms& forms_;
   QWidget* widget_ = nullptr;
   // Where the controls are: the window itself, or inside the frame the program draws.
   QWidget* client_ = nullptr;
   std::vector<Control> controls_;
-  std::unique_ptr<ScreenLock> screenLock_;
-  bool aboveHeldScreen_ = false;
+  std::unique_ptr<QtScreenHold> screenHold_;
   bool retired_ = false;
   // The window manager's frame (left, top, right, bottom), once it has said.
   std::optional<QMargins> frame_;

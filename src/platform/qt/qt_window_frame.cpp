@@ -9,7 +9,7 @@
 #include "platform/qt/drawn_frame.h"
 #include "platform/qt/qt_forms.h"
 #include "platform/qt/qt_window.h"
-#include "platform/qt/x11_frames.h"
+#include "platform/qt/qt_x11.h"
 #include "platform/twips.h"
 
 namespace kaleidra {
@@ -59,7 +59,7 @@ void QtWindow::DrawOwnFrame() {
   client_->setMouseTracking(true);
   client_->installEventFilter(this);
   client_->setAttribute(Qt::WA_NoMousePropagation);
-  new DrawnFrame(*widget_, client_, layout_.controlBox, [this] {
+  new DrawnFrame(*widget_, client_, Layout().controlBox, [this] {
     if (!retired_) forms_.CloseFromOutside(Name());
   });
   frame_ = QMargins();
@@ -67,7 +67,7 @@ void QtWindow::DrawOwnFrame() {
 
 // Before the window is mapped, so that the program places it by its outer edges from the start.
 void QtWindow::AskForFrame() {
-  SetMotifHints(*widget_, MotifHintsOf(layout_));
+  SetMotifHints(*widget_, MotifHintsOf(Layout()));
   if (const std::optional<QMargins> extents = RequestFrameExtents(*widget_)) {
     frame_ = *extents;
   }
@@ -108,13 +108,13 @@ void QtWindow::PlaceFrameCorner() {
 
 // Qt writes its own frame hints again when it shows a window whose flags have changed.
 void QtWindow::KeepFrameHints() {
-  if (layout_.border != Border::None) SetMotifHints(*widget_, MotifHintsOf(layout_));
+  if (Layout().border != Border::None) SetMotifHints(*widget_, MotifHintsOf(Layout()));
 }
 
 // The window manager's frame once it has said; before that what Qt knows of it, or else the frame
 // the window manager gave another window of ours.
 QMargins QtWindow::FrameMargins() const {
-  if (layout_.border == Border::None) return QMargins();
+  if (Layout().border == Border::None) return QMargins();
   if (frame_) return *frame_;
   const QRect inner = widget_->geometry();
   const QRect outer = widget_->frameGeometry();
@@ -130,10 +130,10 @@ QSize QtWindow::FrameSize() const {
 }
 
 void QtWindow::UndoRefusedState() {
-  if (screenLock_) return;
+  if (screenHold_) return;
   Qt::WindowStates refused;
-  if (!layout_.controlBox || !layout_.minButton) refused |= Qt::WindowMinimized;
-  if (!layout_.maximised && (!layout_.controlBox || !layout_.maxButton)) {
+  if (!Layout().controlBox || !Layout().minButton) refused |= Qt::WindowMinimized;
+  if (!Layout().maximised && (!Layout().controlBox || !Layout().maxButton)) {
     refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
   }
   const Qt::WindowStates state = widget_->windowState();
@@ -175,7 +175,7 @@ bool QtWindow::FillsWorkArea() const {
 }
 
 void QtWindow::UndoSilentMaximise() {
-  if (layout_.border == Border::None || (layout_.controlBox && layout_.maxButton)) return;
+  if (Layout().border == Border::None || (Layout().controlBox && Layout().maxButton)) return;
   if (!FillsWorkArea()) {
     normalSize_ = widget_->size();
     return;
@@ -208,8 +208,8 @@ TwipsRect QtWindow::Geometry() const {
 void QtWindow::SetGeometry(const TwipsRect& rect) {
   if (widget_ == nullptr) return;
   // Past the window manager there is no frame, and the lock keeps the window where it is put.
-  if (screenLock_) {
-    return screenLock_->Cover(QRect(
+  if (screenHold_) {
+    return screenHold_->Cover(QRect(
         TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_),
         TwipsToPixels(rect.width, twipsPerPixelX_), TwipsToPixels(rect.height, twipsPerPixelY_)));
   }
@@ -219,7 +219,7 @@ void QtWindow::SetGeometry(const TwipsRect& rect) {
   placedAt_ =
       QPoint(TwipsToPixels(rect.left, twipsPerPixelX_), TwipsToPixels(rect.top, twipsPerPixelY_));
   placedWith_ = FrameMargins();
-  if (layout_.border == Border::Sizable) {
+  if (Layout().border == Border::Sizable) {
     widget_->resize(client.expandedTo(QSize(0, 0)));
   } else {
     widget_->setFixedSize(client.expandedTo(QSize(0, 0)));

@@ -85,16 +85,6 @@ bool QtWindowSystem::WindowRect(NativeWindow window, PixelRect& rect) {
   return true;
 }
 
-// X11 has no window styles; the program's own bits are kept so that it reads back what it set.
-std::uint32_t QtWindowSystem::WindowStyle(NativeWindow window) {
-  const auto it = styles_.find(window);
-  return it != styles_.end() ? it->second : 0;
-}
-
-void QtWindowSystem::SetWindowStyle(NativeWindow window, std::uint32_t style) {
-  styles_[window] = style;
-}
-
 void QtWindowSystem::SetParentWindow(NativeWindow child, NativeWindow parent) {
   QtWindow* ours = forms_.FindByHandle(child);
   if (ours == nullptr) return;

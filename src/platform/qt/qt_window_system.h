@@ -28,8 +28,6 @@ class QtWindowSystem : public WindowSystem {
   std::string ForegroundWindowClass() override;
   NativeWindow FindWindowByTitle(std::string_view className, std::string_view title) override;
   bool WindowRect(NativeWindow window, PixelRect& rect) override;
-  std::uint32_t WindowStyle(NativeWindow window) override;
-  void SetWindowStyle(NativeWindow window, std::uint32_t style) override;
   // A window of ours goes inside the other; when that window goes, ours is closed as from
   // outside. A parent that does not exist closes ours at once, since nothing could show it.
   void SetParentWindow(NativeWindow child, NativeWindow parent) override;
@@ -48,7 +46,6 @@ class QtWindowSystem : public WindowSystem {
   std::string commandLine_;
   X11Connection x11_;
   std::unique_ptr<QSocketNotifier> serverEvents_;
-  std::map<NativeWindow, std::uint32_t> styles_;
   // Host windows and the name of our window inside each.
   std::map<std::uint32_t, std::string> children_;
   // Qt's stand-ins for the host windows; they must outlive the windows put inside them.

@@ -11,7 +11,11 @@ bool IsEnterOrEsc(WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE; }
 // Returns true when the message has been handled here.
 bool HandleKey(MSG& msg, Win32Window& form) {
   if (msg.message == WM_KEYDOWN) {
-    form.Events().KeyDown(form.ControlNameOf(msg.hwnd), static_cast<int>(msg.wParam));
+    const int key = static_cast<int>(msg.wParam);
+    form.Owner().Deliver(form, "KeyDown",
+                         [control = form.ControlNameOf(msg.hwnd), key](WindowEvents& e) {
+                           e.KeyDown(control, key);
+                         });
     if (!form.Alive()) return true;
     if (IsEnterOrEsc(msg.wParam)) {
       // Past IsDialogMessage, so that no button takes Enter or Esc for its own.
@@ -22,7 +26,11 @@ bool HandleKey(MSG& msg, Win32Window& form) {
     return false;
   }
   if (msg.message == WM_CHAR) {
-    if (form.KeyPreview()) form.Events().KeyPress(static_cast<int>(msg.wParam));
+    if (form.KeyPreview()) {
+      const int character = static_cast<int>(msg.wParam);
+      form.Owner().Deliver(form, "KeyPress",
+                           [character](WindowEvents& e) { e.KeyPress(character); });
+    }
     // An edit box would only beep at them.
     return !form.Alive() || IsEnterOrEsc(msg.wParam);
   }
@@ -54,10 +62,10 @@ void DoEvents() {
 int RunMessageLoop(Win32Forms& forms) {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // Each message from the queue is a call from outside every handler.
+    const FormSet::Call call(forms);
     DispatchOne(msg);
-    forms.CollectUnloaded();
   }
-  forms.CollectUnloaded();
   return static_cast<int>(msg.wParam);
 }
 

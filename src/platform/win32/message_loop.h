@@ -12,7 +12,7 @@ class Win32Forms;
 void DispatchOne(MSG& msg);
 // Handles everything queued, painting included, then returns. A WM_QUIT is put back.
 void DoEvents();
-// Runs until PostQuitMessage; destroyed windows are freed between messages.
+// Runs until PostQuitMessage; unloaded windows are freed between messages.
 int RunMessageLoop(Win32Forms& forms);
 
 }  // namespace kaleidra::win32

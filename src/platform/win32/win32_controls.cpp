@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/win32/twips.h"
+#include "platform/twips.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_window.h"
 #include "platform/win32/window_classes.h"
@@ -59,10 +59,10 @@ NativeKind NativeKindOf(const ControlLayout& layout) {
 }  // namespace
 
 void Win32Window::CreateControls() {
-  controls_.resize(layout_.controls.size());
+  controls_.resize(Layout().controls.size());
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     Control& control = controls_[i];
-    control.layout = &layout_.controls[i];
+    control.layout = &Layout().controls[i];
     control.id = kFirstControlId + static_cast<int>(i);
     control.rect = control.layout->rect;
     control.visible = control.layout->visible;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/twips.h"
+#include "platform/win32/current_screen.h"
 #include "platform/win32/pictures.h"
-#include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
+#include "platform/win32/win32_forms.h"
 #include "platform/win32/window_classes.h"
 
 namespace kaleidra::win32 {
@@ -60,26 +62,9 @@ void RegisterWindowClasses() {
   (void)registered;
 }
 
-ScreenMetrics CurrentScreen() {
-  HDC screen = GetDC(nullptr);
-  const int dpiX = std::max(GetDeviceCaps(screen, LOGPIXELSX), 1);
-  const int dpiY = std::max(GetDeviceCaps(screen, LOGPIXELSY), 1);
-  ReleaseDC(nullptr, screen);
-  ScreenMetrics metrics;
-  metrics.twipsPerPixelX = 1440.0 / dpiX;
-  metrics.twipsPerPixelY = 1440.0 / dpiY;
-  metrics.widthTwips = GetSystemMetrics(SM_CXSCREEN) * metrics.twipsPerPixelX;
-  metrics.heightTwips = GetSystemMetrics(SM_CYSCREEN) * metrics.twipsPerPixelY;
-  // Windows puts the primary monitor's corner at the origin of the virtual screen's coordinates.
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  metrics.allMonitors = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                         top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  return metrics;
-}
-
-Win32Window::Win32Window(Win32Forms& forms, const WindowLayout& layout, WindowEvents& events)
-    : forms_(forms), layout_(layout), events_(events) {
+Win32Window::Win32Window(Win32Forms& forms, const WindowLayout& layout, WindowEvents& events,
+                         bool aboveHeldScreen)
+    : NativeForm(layout, events, aboveHeldScreen), forms_(forms) {
   const ScreenMetrics screen = CurrentScreen();
   twipsX_ = screen.twipsPerPixelX;
   twipsY_ = screen.twipsPerPixelY;
@@ -95,18 +80,18 @@ Win32Window::~Win32Window() {
 }
 
 void Win32Window::CreateNativeWindow() {
-  const DWORD style = FormStyle(layout_);
-  const DWORD exStyle = FormExStyle(layout_);
-  RECT outer = {0, 0, TwipsToPixels(layout_.clientWidth, twipsX_),
-                TwipsToPixels(layout_.clientHeight, twipsY_)};
+  const DWORD style = FormStyle(Layout());
+  const DWORD exStyle = FormExStyle(Layout());
+  RECT outer = {0, 0, TwipsToPixels(Layout().clientWidth, twipsX_),
+                TwipsToPixels(Layout().clientHeight, twipsY_)};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-  hwnd_ = CreateWindowExW(exStyle, kFormClass, Widen(layout_.caption).c_str(), style, 0, 0,
+  hwnd_ = CreateWindowExW(exStyle, kFormClass, Widen(Layout().caption).c_str(), style, 0, 0,
                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                           GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormProc));
-  background_ = CreateSolidBrush(layout_.backColour.value_or(GetSysColor(COLOR_BTNFACE)));
-  if (layout_.icon == Picture::ProgramIcon) {
+  background_ = CreateSolidBrush(Layout().backColour.value_or(GetSysColor(COLOR_BTNFACE)));
+  if (Layout().icon == Picture::ProgramIcon) {
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(32)));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(16)));
   }
@@ -134,7 +119,7 @@ void Win32Window::Show() {
     WatchHost();
     return;
   }
-  if (layout_.holdsScreen) {
+  if (Layout().holdsScreen) {
     // Shown without the input, which a message of its own takes once the set-up is over: Wine
     // gives that message's time to the X server with the focus, and a window hidden while it
     // holds the X focus hands it back to the window manager, which gives it to another program.
@@ -146,7 +131,7 @@ void Win32Window::Show() {
   if (IsWindowVisible(hwnd_)) {
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   } else {
-    ShowWindow(hwnd_, layout_.maximised ? SW_SHOWMAXIMIZED : SW_SHOW);
+    ShowWindow(hwnd_, Layout().maximised ? SW_SHOWMAXIMIZED : SW_SHOW);
   }
   SetForegroundWindow(hwnd_);
 }
@@ -173,7 +158,7 @@ void Win32Window::SetGeometry(const TwipsRect& rect) {
   const int top = TwipsToPixels(rect.top, twipsY_);
   const int width = TwipsToPixels(rect.width, twipsX_);
   const int height = TwipsToPixels(rect.height, twipsY_);
-  if (layout_.holdsScreen) {
+  if (Layout().holdsScreen) {
     held_ = {left, top, left + width, top + height};
     placed_ = true;
   }
@@ -191,7 +176,7 @@ void Win32Window::SetMousePointer(MousePointer pointer) {
 }
 
 void Win32Window::SetLocked(bool locked) {
-  locked_ = locked && layout_.holdsScreen;
+  locked_ = locked && Layout().holdsScreen;
   if (!hwnd_) return;
   KillTimer(hwnd_, kScreenWatchTimer);
   if (locked_) SetTimer(hwnd_, kScreenWatchTimer, kScreenWatchMs, nullptr);
@@ -251,7 +236,7 @@ void Win32Window::SetFocus(std::string_view name) {
   lastFocus_ = control->hwnd;
   // A saver not yet in front gets the focus when it takes the input: Wine would hand it the X
   // focus now, and the hide of the set-up would hand that to another program.
-  if (layout_.holdsScreen && GetForegroundWindow() != hwnd_) return;
+  if (Layout().holdsScreen && GetForegroundWindow() != hwnd_) return;
   ::SetFocus(control->hwnd);
 }
 
@@ -332,9 +317,10 @@ std::string_view Win32Window::ControlNameOf(HWND hwnd) const {
 }
 
 void Win32Window::Destroy() {
+  // A window that was never made has no messages to wait for.
+  if (!hwnd_ && !destroying_) nativeGone_ = true;
   if (!hwnd_ || destroying_) return;
   destroying_ = true;
-  closing_ = true;
   DestroyWindow(hwnd_);
   hwnd_ = nullptr;
 }
@@ -373,7 +359,7 @@ void Win32Window::UserClicked(Control& control) {
     default:
       break;
   }
-  events_.Click(control.layout->name);
+  forms_.Deliver(*this, "Click", [name = control.layout->name](WindowEvents& e) { e.Click(name); });
 }
 
 }  // namespace kaleidra::win32

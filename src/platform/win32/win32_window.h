@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/native_form.h"
 #include "platform/forms.h"
 #include "platform/win32/gdi_surface.h"
 
@@ -14,9 +15,10 @@ namespace kaleidra::win32 {
 
 class Win32Forms;
 
-class Win32Window final : public Window {
+class Win32Window final : public NativeForm {
  public:
-  Win32Window(Win32Forms& forms, const WindowLayout& layout, WindowEvents& events);
+  Win32Window(Win32Forms& forms, const WindowLayout& layout, WindowEvents& events,
+              bool aboveHeldScreen);
   ~Win32Window() override;
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
@@ -24,7 +26,6 @@ class Win32Window final : public Window {
   // The window of ours that hwnd is, or that contains it; nullptr for any other window.
   static Win32Window* Containing(HWND hwnd);
 
-  std::string_view Name() const override { return layout_.name; }
   NativeWindow Handle() const override { return reinterpret_cast<NativeWindow>(hwnd_); }
   void Show() override;
   void Hide() override;
@@ -50,16 +51,14 @@ class Win32Window final : public Window {
   DrawingSurface& Surface(std::string_view control) override;
 
   HWND Hwnd() const { return hwnd_; }
-  WindowEvents& Events() { return events_; }
-  bool KeyPreview() const { return layout_.keyPreview; }
-  bool HoldsScreen() const { return layout_.holdsScreen; }
+  bool KeyPreview() const { return Layout().keyPreview; }
+  Win32Forms& Owner() const { return forms_; }
   // The name of the control that hwnd is, or "" for the window itself and anything else.
   std::string_view ControlNameOf(HWND hwnd) const;
-  // False once the window has been unloaded or destroyed.
-  bool Alive() const { return hwnd_ != nullptr && !closing_; }
-  // Forms calls these around an unload.
-  void BeginClosing() { closing_ = true; }
-  void Destroy();
+  // False once the window's unload has begun, or it has been destroyed.
+  bool Alive() const { return hwnd_ != nullptr && !Unloading(); }
+  void Close() override { Destroy(); }
+  bool Drained() const override { return nativeGone_; }
 
  private:
   struct Control {
@@ -87,6 +86,8 @@ class Win32Window final : public Window {
   Control* FindByHwnd(HWND hwnd);
   void Select(Control& option);
   void UserClicked(Control& control);
+  void Destroy();
+  void DeliverMove(std::string_view control, LPARAM lParam);
   void WatchHost();
   void CheckHost();
   void RememberFocus();
@@ -106,8 +107,6 @@ class Win32Window final : public Window {
   LRESULT ControlColour(HWND control, HDC dc);
 
   Win32Forms& forms_;
-  const WindowLayout& layout_;
-  WindowEvents& events_;
   HWND hwnd_ = nullptr;
   HBRUSH background_ = nullptr;
   std::vector<Control> controls_;
@@ -118,8 +117,8 @@ class Win32Window final : public Window {
   int retakesLeft_ = 0;
   bool placed_ = false;  // held_ is where the program put the window
   RECT held_ = {};
-  bool closing_ = false;
   bool destroying_ = false;
+  bool nativeGone_ = false;
   double twipsX_ = 15;
   double twipsY_ = 15;
   GdiSurface noSurface_{0, 0, 0};

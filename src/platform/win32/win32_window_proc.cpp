@@ -24,7 +24,7 @@ void Win32Window::WatchHost() { SetTimer(hwnd_, kHostWatchTimer, kHostWatchMs, n
 void Win32Window::CheckHost() {
   HWND parent = GetAncestor(hwnd_, GA_PARENT);
   if (!parent || parent == GetDesktopWindow() || !IsWindow(parent)) {
-    return forms_.Unload(layout_.name);
+    return forms_.Unload(Name());
   }
   RECT host = {}, own = {};
   GetClientRect(parent, &host);
@@ -32,7 +32,14 @@ void Win32Window::CheckHost() {
   const int width = host.right - host.left, height = host.bottom - host.top;
   if (width == own.right - own.left && height == own.bottom - own.top) return;
   SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  events_.Resize();
+  forms_.Deliver(*this, "Resize", [](WindowEvents& e) { e.Resize(); });
+}
+
+void Win32Window::DeliverMove(std::string_view control, LPARAM lParam) {
+  const double x = GET_X_LPARAM(lParam) * twipsX_;
+  const double y = GET_Y_LPARAM(lParam) * twipsY_;
+  forms_.Deliver(*this, "MouseMove",
+                 [control, x, y](WindowEvents& e) { e.MouseMove(control, x, y); });
 }
 
 void Win32Window::RememberFocus() {
@@ -228,14 +235,19 @@ bool Win32Window::HoldScreen(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 }
 
 LRESULT CALLBACK Win32Window::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    // The last message of the window, after its controls': nothing reaches the object any more.
+    if (self) self->nativeGone_ = true;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
   if (!self || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, message, wParam, lParam);
   return self->HandleForm(message, wParam, lParam);
 }
 
 LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; layout_.holdsScreen && HoldScreen(message, wParam, lParam, result)) {
+  if (LRESULT result = 0; Layout().holdsScreen && HoldScreen(message, wParam, lParam, result)) {
     return result;
   }
   switch (message) {
@@ -246,10 +258,10 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       RestoreFocus();
       forms_.RetakeInputSoon();
-      if (Alive()) events_.Activate();
+      forms_.Deliver(*this, "Activate", [](WindowEvents& e) { e.Activate(); });
       return 0;
     case WM_CLOSE:
-      forms_.Unload(layout_.name);
+      forms_.Unload(Name());
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
@@ -258,7 +270,7 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam) forms_.EndOfLogOn(*this);
       return 0;
     case WM_DISPLAYCHANGE:
-      if (Alive()) events_.ScreenChanged();
+      forms_.Deliver(*this, "ScreenChanged", [](WindowEvents& e) { e.ScreenChanged(); });
       return 0;
     case WM_DESTROY:
       if (!destroying_) {
@@ -287,11 +299,12 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kHostWatchTimer) {
         CheckHost();
       } else if (Control* control = FindById(static_cast<int>(wParam))) {
-        events_.Timer(control->layout->name);
+        forms_.Deliver(*this, "Timer",
+                       [name = control->layout->name](WindowEvents& e) { e.Timer(name); });
       }
       return 0;
     case WM_MOUSEMOVE:
-      events_.MouseMove("", GET_X_LPARAM(lParam) * twipsX_, GET_Y_LPARAM(lParam) * twipsY_);
+      DeliverMove("", lParam);
       return 0;
     case WM_SETCURSOR:
       if (pointer_ == MousePointer::Invisible && LOWORD(lParam) == HTCLIENT) {
@@ -308,7 +321,7 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT Win32Window::ControlColour(HWND hwnd, HDC dc) {
   Control* control = FindByHwnd(hwnd);
   if (control && control->layout->foreColour) SetTextColor(dc, *control->layout->foreColour);
-  SetBkColor(dc, layout_.backColour.value_or(GetSysColor(COLOR_BTNFACE)));
+  SetBkColor(dc, Layout().backColour.value_or(GetSysColor(COLOR_BTNFACE)));
   return reinterpret_cast<LRESULT>(background_);
 }
 
@@ -332,8 +345,7 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
       return 0;
     }
     case WM_MOUSEMOVE:
-      events_.MouseMove(control.layout->name, GET_X_LPARAM(lParam) * twipsX_,
-                        GET_Y_LPARAM(lParam) * twipsY_);
+      DeliverMove(control.layout->name, lParam);
       return 0;
     case WM_KILLFOCUS:
       // Focus to no window at all is ours to give (above) or comes with WM_ACTIVATEAPP.

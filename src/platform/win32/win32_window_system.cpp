@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/win32/current_screen.h"
 #include "platform/win32/message_loop.h"
-#include "platform/win32/twips.h"
 #include "platform/win32/utf.h"
 
 namespace kaleidra::win32 {
@@ -190,17 +190,13 @@ bool Win32WindowSystem::WindowRect(NativeWindow window, PixelRect& rect) {
   return true;
 }
 
-std::uint32_t Win32WindowSystem::WindowStyle(NativeWindow window) {
-  return window ? static_cast<std::uint32_t>(GetWindowLongPtrW(AsHwnd(window), GWL_STYLE)) : 0;
-}
-
-void Win32WindowSystem::SetWindowStyle(NativeWindow window, std::uint32_t style) {
-  if (window) SetWindowLongPtrW(AsHwnd(window), GWL_STYLE, static_cast<LONG_PTR>(style));
-}
-
 void Win32WindowSystem::SetParentWindow(NativeWindow child, NativeWindow parent) {
   // A parent that does not exist leaves the child where it is; its host watch then closes it.
-  if (child && parent && IsWindow(AsHwnd(parent))) SetParent(AsHwnd(child), AsHwnd(parent));
+  if (!child || !parent || !IsWindow(AsHwnd(parent)) || !IsWindow(AsHwnd(child))) return;
+  // WS_CHILD first, so that the window is clipped to its parent and never takes the foreground.
+  const LONG_PTR style = GetWindowLongPtrW(AsHwnd(child), GWL_STYLE);
+  SetWindowLongPtrW(AsHwnd(child), GWL_STYLE, style | WS_CHILD);
+  SetParent(AsHwnd(child), AsHwnd(parent));
 }
 
 void Win32WindowSystem::MakeTopmost(NativeWindow window) {

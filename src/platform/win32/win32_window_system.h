@@ -19,8 +19,6 @@ class Win32WindowSystem final : public WindowSystem {
   std::string ForegroundWindowClass() override;
   NativeWindow FindWindowByTitle(std::string_view className, std::string_view title) override;
   bool WindowRect(NativeWindow window, PixelRect& rect) override;
-  std::uint32_t WindowStyle(NativeWindow window) override;
-  void SetWindowStyle(NativeWindow window, std::uint32_t style) override;
   void SetParentWindow(NativeWindow child, NativeWindow parent) override;
   void MakeTopmost(NativeWindow window) override;
   ScreenMetrics Screen() override;

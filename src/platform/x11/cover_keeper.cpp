@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "platform/x11/saver_marks.h"
@@ -24,19 +23,11 @@ X11CoverKeeper::~X11CoverKeeper() {
 
 void X11CoverKeeper::Prepare() {
   if (connection_ != nullptr) return;
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  const xcb_screen_t* screen =
-      xcb_connection_has_error(c) ? nullptr : ScreenNumbered(c, screenNumber);
-  if (screen == nullptr) {
-    xcb_disconnect(c);
-    return;
-  }
-  connection_ = c;
-  root_ = screen->root;
-  const auto atom = OwnReply(xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, std::strlen(kSaverMarkName), kSaverMarkName), nullptr));
-  mark_ = atom ? atom->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+  const ScreenConnection opened = ConnectToScreen();
+  if (opened.connection == nullptr) return;
+  connection_ = opened.connection;
+  root_ = opened.screen->root;
+  mark_ = InternAtom(connection_, kSaverMarkName);
 }
 
 void X11CoverKeeper::Hold(std::uint32_t cover) {
@@ -65,20 +56,11 @@ void X11CoverKeeper::HandOver() {
 
 bool X11CoverKeeper::NewSaverShown() {
   if (xcb_connection_has_error(connection_)) return true;
-  const auto tree =
-      OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
-  if (!tree) return true;
-  const xcb_window_t* children = xcb_query_tree_children(tree.get());
-  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-    const auto mark = OwnReply(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, children[i], mark_, XCB_ATOM_CARDINAL, 0, 1),
-        nullptr));
-    if (!mark || xcb_get_property_value_length(mark.get()) != 4) continue;
-    const auto value = static_cast<SaverMark>(
-        *static_cast<const std::uint32_t*>(xcb_get_property_value(mark.get())));
-    if (value != SaverMark::Shown && value != SaverMark::Holds) continue;
+  for (std::uint32_t window : ChildrenOf(connection_, root_)) {
+    const SaverMark mark = ReadSaverMark(connection_, window, mark_);
+    if (mark != SaverMark::Shown && mark != SaverMark::Holds) continue;
     const auto attributes = OwnReply(xcb_get_window_attributes_reply(
-        connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+        connection_, xcb_get_window_attributes(connection_, window), nullptr));
     if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) return true;
   }
   return false;

@@ -1,10 +1,13 @@
 #pragma once
-// The desktop's dpi as Qt 6 takes it from what the user set, so that every run of the program (the
-// saver, the dialogs, the hack) scales by the same factor without Qt's help: the X resource
-// Xft.dpi (or QT_FONT_DPI) for the screen, a factor for the primary screen from
-// QT_SCREEN_SCALE_FACTORS in its place while QT_ENABLE_HIGHDPI_SCALING allows it, times
-// QT_SCALE_FACTOR. Qt's rounding policy only moves the scale between its device pixel ratio and
-// its logical dpi, so it does not change the dpi found here. 96 when nothing is set.
+// The desktop's dpi: 96 times the device pixel ratio Qt 6 gives the primary screen, found without
+// Qt's help from what the user set, so that every run of the program (the saver and the dialogs,
+// whose Qt scaling is off, and the hack, which has no Qt) scales by the same factor:
+// - the platform's dpi: QT_FONT_DPI (a whole number), else Xft.dpi (rounded to a whole number),
+//   else 96;
+// - the primary screen's factor: its entry in QT_SCREEN_SCALE_FACTORS (by its name, else the
+//   first), taken as it is; else, unless QT_ENABLE_HIGHDPI_SCALING turns scaling off, the
+//   platform's dpi ÷ 96 rounded by QT_SCALE_FACTOR_ROUNDING_POLICY and never below 1;
+// - times QT_SCALE_FACTOR.
 
 #include <functional>
 #include <string>
@@ -17,12 +20,19 @@ inline constexpr double kStandardDpi = 96;
 // A variable's value, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 
-// resources: the text of the root window's RESOURCE_MANAGER property ("name:\tvalue" lines).
+// What the X server says of the desktop's scale.
+struct XDesktop {
+  // The text of the root window's RESOURCE_MANAGER property ("name:\tvalue" lines).
+  std::string resources;
+  // The primary monitor's RandR name, which Qt gives the primary screen; "" without monitors.
+  std::string primaryScreen;
+};
+
 // Values that are not numbers, or not above 0, count as not set; the result is kept between a
 // quarter and ten times 96.
-double DesktopDpi(std::string_view resources, const EnvironmentLookup& environment);
+double DesktopDpi(const XDesktop& desktop, const EnvironmentLookup& environment);
 
-// The RESOURCE_MANAGER text of the display's first screen; "" without a server.
-std::string ReadXResources();
+// The display's resources and primary monitor; empty without a server.
+XDesktop ReadXDesktop();
 
 }  // namespace kaleidra

@@ -204,17 +204,16 @@ X11Canvas::~X11Canvas() {
 }
 
 bool X11Canvas::Open(const CanvasRequest& request) {
-  int screenNumber = 0;
-  connection_ =
-      xcb_connect(request.display.empty() ? nullptr : request.display.c_str(), &screenNumber);
-  const xcb_screen_t* screen =
-      xcb_connection_has_error(connection_) ? nullptr : ScreenNumbered(connection_, screenNumber);
+  const ScreenConnection opened =
+      ConnectToScreen(request.display.empty() ? nullptr : request.display.c_str());
+  connection_ = opened.connection;
+  const xcb_screen_t* screen = opened.screen;
   if (screen == nullptr) {
     problem_ = "cannot connect to the X server";
     return false;
   }
   // The scale every run of the program takes, so that the hack paints what /s paints.
-  scale_ = DesktopDpi(ReadXResources(), &std::getenv) / kStandardDpi;
+  scale_ = DesktopDpi(ReadXDesktop(), &std::getenv) / kStandardDpi;
   root_ = screen->root;
   if (request.ownWindow) {
     if (!CreateOwnWindow(request)) return false;

@@ -25,19 +25,9 @@ std::optional<std::uint32_t> XWindowId(NativeWindow window) {
 }
 
 X11Connection::X11Connection() {
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  if (xcb_connection_has_error(c)) {
-    xcb_disconnect(c);
-    return;
-  }
-  const xcb_screen_t* screen = ScreenNumbered(c, screenNumber);
-  if (screen == nullptr) {
-    xcb_disconnect(c);
-    return;
-  }
-  connection_ = c;
-  root_ = screen->root;
+  const ScreenConnection opened = ConnectToScreen();
+  connection_ = opened.connection;
+  if (opened.screen != nullptr) root_ = opened.screen->root;
 }
 
 X11Connection::~X11Connection() {
@@ -48,13 +38,7 @@ int X11Connection::FileDescriptor() const {
   return connection_ ? xcb_get_file_descriptor(connection_) : -1;
 }
 
-std::uint32_t X11Connection::Atom(const char* name) {
-  auto reply = OwnReply(xcb_intern_atom_reply(
-      connection_,
-      xcb_intern_atom(connection_, 1, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr));
-  return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
-}
+std::uint32_t X11Connection::Atom(const char* name) { return InternAtom(connection_, name); }
 
 std::optional<std::string> X11Connection::Property(std::uint32_t window, std::uint32_t property,
                                                    std::uint32_t type) {
@@ -71,14 +55,6 @@ std::uint32_t X11Connection::Parent(std::uint32_t window) {
   auto reply =
       OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
   return reply ? reply->parent : 0;
-}
-
-std::vector<std::uint32_t> X11Connection::Children(std::uint32_t window) {
-  auto reply =
-      OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-  if (!reply) return {};
-  const xcb_window_t* children = xcb_query_tree_children(reply.get());
-  return {children, children + xcb_query_tree_children_length(reply.get())};
 }
 
 bool X11Connection::Exists(std::uint32_t window) {
@@ -122,13 +98,13 @@ std::string X11Connection::TitleOf(std::uint32_t window) {
 std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
                                                  std::string_view title) {
   if (!connection_ || className.empty()) return 0;
-  std::vector<std::uint32_t> pending = Children(root_);
+  std::vector<std::uint32_t> pending = ChildrenOf(connection_, root_);
   while (!pending.empty()) {
     std::uint32_t window = pending.back();
     pending.pop_back();
     std::optional<std::string> wmClass = Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
     if (wmClass && ClassPart(*wmClass) == className && TitleOf(window) == title) return window;
-    std::vector<std::uint32_t> children = Children(window);
+    std::vector<std::uint32_t> children = ChildrenOf(connection_, window);
     pending.insert(pending.end(), children.begin(), children.end());
   }
   return 0;

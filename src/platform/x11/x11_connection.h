@@ -55,7 +55,6 @@ class X11Connection {
   std::optional<std::string> Property(std::uint32_t window, std::uint32_t property,
                                       std::uint32_t type);
   std::uint32_t Parent(std::uint32_t window);
-  std::vector<std::uint32_t> Children(std::uint32_t window);
   std::string TitleOf(std::uint32_t window);
   bool Exists(std::uint32_t window);
 

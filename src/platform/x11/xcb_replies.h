@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces every xcb user of the backend needs: replies that free themselves, the screen a
-// connection was opened on, and atoms by name.
+// Small pieces every xcb user of the backend needs: replies that free themselves, a connection
+// with the screen it was opened on, and atoms by name.
 
 #include <xcb/xcb.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kaleidra {
 
@@ -27,6 +28,28 @@ inline xcb_screen_t* ScreenNumbered(xcb_connection_t* connection, int number) {
   return it.rem ? it.data : nullptr;
 }
 
+// A connection to the display (the one $DISPLAY names when null) and its screen.
+struct ScreenConnection {
+  xcb_connection_t* connection = nullptr;
+  const xcb_screen_t* screen = nullptr;
+  int number = 0;
+};
+
+// Both null, with nothing left open, when there is no server or no such screen.
+inline ScreenConnection ConnectToScreen(const char* display = nullptr) {
+  ScreenConnection opened;
+  xcb_connection_t* c = xcb_connect(display, &opened.number);
+  const xcb_screen_t* screen =
+      xcb_connection_has_error(c) ? nullptr : ScreenNumbered(c, opened.number);
+  if (screen == nullptr) {
+    xcb_disconnect(c);
+    return {};
+  }
+  opened.connection = c;
+  opened.screen = screen;
+  return opened;
+}
+
 // The atom of that name, made if the server has none yet; XCB_ATOM_NONE when the server fails.
 inline std::uint32_t InternAtom(xcb_connection_t* connection, std::string_view name) {
   auto reply = OwnReply(xcb_intern_atom_reply(
@@ -34,6 +57,15 @@ inline std::uint32_t InternAtom(xcb_connection_t* connection, std::string_view n
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
       nullptr));
   return reply ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+}
+
+// The window's children, bottom to top; none when it does not exist.
+inline std::vector<std::uint32_t> ChildrenOf(xcb_connection_t* connection, std::uint32_t window) {
+  const auto tree =
+      OwnReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+  if (!tree) return {};
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  return {first, first + xcb_query_tree_children_length(tree.get())};
 }
 
 }  // namespace kaleidra

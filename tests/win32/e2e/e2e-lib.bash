@@ -113,14 +113,11 @@ start_openbox() {
 
 # Clicks 色設定 in the settings dialog; the colour picker's title, in the user's language, goes
 # to $picker.
+# shellcheck disable=SC2034  # read by the scripts that source this file
+picker_open() { picker=$(tool title '#32770'); }
 open_colour_picker() {
   click "設定" "色設定"
-  picker=
-  for _ in $(seq 1 40); do
-    picker=$(tool title '#32770') && return 0
-    sleep 0.25
-  done
-  fail "色設定 opened no colour picker"
+  wait_until 10 picker_open || fail "色設定 opened no colour picker"
 }
 
 screen_size() { xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2; exit }'; }
@@ -138,6 +135,7 @@ probe_start() {
 probe_stop() {
   kill -TERM "$probe_pid"
   wait "$probe_pid" || fail "the probe failed"
+  # shellcheck disable=SC2034  # read by the scripts that source this file
   shown=$(awk '$1 == "uncovered_ms" { print $2 }' "$probe_out")
   rm -f "$probe_out"
 }

@@ -2,6 +2,7 @@
 // with the Windows API, close a window from outside, and host a preview.
 //   e2e_tool info TITLE                 rect, topmost, shown, minimised, who is in front and
 //                                       holds the keyboard, Wine's X window, child texts
+//   e2e_tool count TITLE                how many shown windows of ours are titled TITLE
 //   e2e_tool where TITLE CAPTION|#CLASS  screen centre of a control, for xdotool to click
 //   e2e_tool close TITLE [SECONDS]      posts WM_CLOSE to every window TITLE of ours, then prints
 //                                       every KIDOU value it sees for SECONDS
@@ -216,7 +217,7 @@ int Front(int seconds) {
   return 0;
 }
 
-int Close(const std::wstring& title, int seconds, bool endSession, bool upwards = false) {
+std::vector<HWND> TopLevelWindows() {
   std::vector<HWND> all;
   EnumWindows(
       [](HWND window, LPARAM list) {
@@ -224,6 +225,22 @@ int Close(const std::wstring& title, int seconds, bool endSession, bool upwards 
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&all));
+  return all;
+}
+
+int Count(const std::wstring& title) {
+  int count = 0;
+  for (HWND window : TopLevelWindows()) {
+    if (ClassOf(window) == kFormClass && TextOf(window) == title && IsWindowVisible(window)) {
+      ++count;
+    }
+  }
+  Print(std::to_wstring(count));
+  return 0;
+}
+
+int Close(const std::wstring& title, int seconds, bool endSession, bool upwards = false) {
+  std::vector<HWND> all = TopLevelWindows();
   if (upwards) std::reverse(all.begin(), all.end());
   bool found = false;
   for (HWND window : all) {
@@ -373,6 +390,7 @@ int StoreAccess(const std::wstring& access) {
 int wmain(int argc, wchar_t** argv) {
   const std::vector<std::wstring> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == L"info") return Info(args[1]);
+  if (args.size() == 2 && args[0] == L"count") return Count(args[1]);
   if (args.size() == 3 && args[0] == L"where") return Where(args[1], args[2]);
   if (args.size() == 2 && args[0] == L"close") return Close(args[1], 0, false);
   if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()), false);

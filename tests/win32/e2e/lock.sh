@@ -13,6 +13,7 @@ wait_window "設定" 20 || fail "no settings dialog"
 click "設定" "#Edit"
 xdotool type --delay 30 "$password"
 click "設定" "登録"
+# shellcheck disable=SC2016  # a glob of the stored verifier, its dollars literal
 wait_store PASW '$pbkdf2-sha256$*' 20 || fail "登録 stored no verifier"
 click "設定" "ﾊﾟｽﾜｰﾄﾞによる保護"
 wait_store PASW_SET 1 || fail "the lock was not stored"

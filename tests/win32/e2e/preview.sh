@@ -8,6 +8,6 @@ source "$(dirname "$0")/e2e-lib.bash"
 store_reset
 report=$(tool preview "$(timeout 30 "$WINE" winepath -w "$SCR" 2>/dev/null | tr -d '\r')")
 status=$?
-sed 's/^/     /' <<<"$report"
+printf '     %s\n' "${report//$'\n'/$'\n'     }"
 [ "$status" = 0 ] || fail "the preview run misbehaved"
 pass "the preview lives inside its host and ends with it"

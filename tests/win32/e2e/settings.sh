@@ -41,6 +41,7 @@ pass "色設定 opens the colour picker ($picker); a cancel stores the colour it
 click "設定" "#Edit"
 xdotool type --delay 30 "secret"
 click "設定" "登録"
+# shellcheck disable=SC2016  # a glob of the stored verifier, its dollars literal
 wait_store PASW '$pbkdf2-sha256$i=600000$*$*' 20 || fail "登録 stored no verifier"
 [[ $(store_get PASW) != *secret* ]] || fail "the password itself was stored"
 pass "登録 stores a verifier"

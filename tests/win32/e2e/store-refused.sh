@@ -42,6 +42,7 @@ pass "a refused tick shows its message and stores nothing"
 
 tool store-access all || fail "cannot give the settings key back"
 click "設定" "登録"
+# shellcheck disable=SC2016  # a glob of the stored verifier, its dollars literal
 wait_store PASW '$pbkdf2-sha256$i=600000$*$*' 20 || fail "登録 stored no verifier once it could"
 python3 "$(dirname "$0")/../../e2e/verifier_matches.py" secret "$(store_get PASW)" ||
   fail "the stored verifier is not the typed password's"

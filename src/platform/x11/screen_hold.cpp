@@ -1,13 +1,5 @@
-#include "platform/qt/screen_lock.h"
+#include "platform/x11/screen_hold.h"
 
-#include <xcb/xcb.h>
-
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSocketNotifier>
-#include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,28 +18,15 @@ constexpr int kHoldIntervalMs = 100;
 // Until the grabs are first held: a saver that takes over from another gets them within a few
 // milliseconds of the other letting go, while the other still has the keyboard focus.
 constexpr int kTakeOverIntervalMs = 2;
-constexpr int kTakeOverPeriodMs = 5000;
+constexpr auto kTakeOverPeriod = std::chrono::seconds(5);
 // How long a closing saver waits for its successor to hold the screen; past that it leaves the
 // cover for the next saver and lets its watcher start one.
 constexpr auto kHandOverLimit = std::chrono::seconds(5);
 constexpr auto kHandOverPoll = std::chrono::milliseconds(1);
 
-xcb_connection_t* QtConnection() {
-  auto* x11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 void RaiseToTop(xcb_connection_t* c, std::uint32_t window) {
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-}
-
-std::vector<std::uint32_t> ChildrenOf(xcb_connection_t* c, std::uint32_t window) {
-  const auto tree = OwnReply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-  if (!tree) return {};
-  const xcb_window_t* first = xcb_query_tree_children(tree.get());
-  return {first, first + xcb_query_tree_children_length(tree.get())};
 }
 
 bool Viewable(xcb_connection_t* c, std::uint32_t window) {
@@ -58,137 +37,86 @@ bool Viewable(xcb_connection_t* c, std::uint32_t window) {
 
 }  // namespace
 
-ScreenLock::ScreenLock(QWidget& window, std::function<void()> onScreensChanged,
-                       std::function<void()> onDestroyed)
-    : window_(window),
-      onScreensChanged_(std::move(onScreensChanged)),
-      onDestroyed_(std::move(onDestroyed)),
-      qt_(QtConnection()) {
-  // Queued, so that the handlers see the monitors once Qt has taken in the whole change.
-  for (QScreen* screen : QGuiApplication::screens()) FollowScreen(screen);
-  QObject::connect(
-      qGuiApp, &QGuiApplication::screenAdded, this,
-      [this](QScreen* screen) {
-        FollowScreen(screen);
-        onScreensChanged_();
-      },
-      Qt::QueuedConnection);
-  QObject::connect(
-      qGuiApp, &QGuiApplication::screenRemoved, this, [this] { onScreensChanged_(); },
-      Qt::QueuedConnection);
-  QObject::connect(
-      qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { onScreensChanged_(); },
-      Qt::QueuedConnection);
-  if (qt_ == nullptr) return;
-  int screenNumber = 0;
-  watch_ = xcb_connect(nullptr, &screenNumber);
-  const xcb_screen_t* screen =
-      xcb_connection_has_error(watch_) ? nullptr : ScreenNumbered(watch_, screenNumber);
-  if (screen == nullptr) {
-    xcb_disconnect(watch_);
-    watch_ = nullptr;
-  } else {
-    screenNumber_ = screenNumber;
-    root_ = screen->root;
-    black_ = screen->black_pixel;
-    const auto atom = OwnReply(xcb_intern_atom_reply(
-        watch_, xcb_intern_atom(watch_, 0, sizeof kSaverMarkName - 1, kSaverMarkName), nullptr));
-    mark_ = atom ? atom->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(watch_, root_, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(watch_);
-    serverEvents_ =
-        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(watch_), QSocketNotifier::Read);
-    QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, this,
-                     [this] { Hold(Restacking::Check); });
-  }
-  QObject::connect(&holdTimer_, &QTimer::timeout, this, [this] { Hold(Restacking::OnEvents); });
-  sinceStart_.start();
-  holdTimer_.start(kTakeOverIntervalMs);
-  QCoreApplication::instance()->installNativeEventFilter(this);
+ScreenHold::ScreenHold(xcb_connection_t* toolkit, HeldWindows& windows)
+    : windows_(windows), toolkit_(toolkit) {
+  if (toolkit_ == nullptr) return;
+  const ScreenConnection opened = ConnectToScreen();
+  if (opened.connection == nullptr) return;
+  watch_ = opened.connection;
+  screenNumber_ = opened.number;
+  root_ = opened.screen->root;
+  black_ = opened.screen->black_pixel;
+  mark_ = InternAtom(watch_, kSaverMarkName);
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(watch_, root_, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(watch_);
 }
 
-bool ScreenLock::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-  if (eventType != "xcb_generic_event_t") return false;
-  const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  const int type = event->response_type & 0x7F;
+int ScreenHold::ServerEvents() const {
+  return watch_ != nullptr ? xcb_get_file_descriptor(watch_) : -1;
+}
+
+bool ScreenHold::CallsForRound(const xcb_generic_event_t& event) {
+  const int type = event.response_type & 0x7F;
   const bool ungrabbed =
       type == XCB_LEAVE_NOTIFY &&
-      reinterpret_cast<const xcb_leave_notify_event_t*>(event)->mode == XCB_NOTIFY_MODE_UNGRAB;
-  // Not from inside Qt's event handling: the next round makes requests on Qt's connection.
-  if (ungrabbed || type == XCB_FOCUS_OUT) {
-    QTimer::singleShot(0, this, [this] { Hold(Restacking::Check); });
-  }
-  return false;
+      reinterpret_cast<const xcb_leave_notify_event_t&>(event).mode == XCB_NOTIFY_MODE_UNGRAB;
+  return ungrabbed || type == XCB_FOCUS_OUT;
 }
 
-ScreenLock::~ScreenLock() {
-  QCoreApplication::instance()->removeNativeEventFilter(this);
-  holdTimer_.stop();
-  serverEvents_.reset();
+ScreenHold::~ScreenHold() {
   const bool handedOver = !handOver_ || HandOver();
   // A successor that never came: the cover stays, and the watcher starts another.
   if (locked_ && handedOver) TellWatcherSettled();
   if (handedOver) DestroyCover();
   if (watch_ != nullptr) xcb_disconnect(watch_);
-  if (qt_ != nullptr) {
-    xcb_ungrab_keyboard(qt_, XCB_CURRENT_TIME);
-    xcb_ungrab_pointer(qt_, XCB_CURRENT_TIME);
-    xcb_flush(qt_);
+  if (toolkit_ != nullptr) {
+    xcb_ungrab_keyboard(toolkit_, XCB_CURRENT_TIME);
+    xcb_ungrab_pointer(toolkit_, XCB_CURRENT_TIME);
+    xcb_flush(toolkit_);
   }
 }
 
-void ScreenLock::SetLocked(bool locked) {
+void ScreenHold::SetLocked(bool locked) {
   locked_ = locked;
   if (locked) TellWatcherLocked();
 }
 
-void ScreenLock::FollowScreen(QScreen* screen) {
-  // A monitor added, removed or resized beside this one changes the geometry around them all.
-  for (const auto signal : {&QScreen::geometryChanged, &QScreen::virtualGeometryChanged}) {
-    QObject::connect(
-        screen, signal, this, [this] { onScreensChanged_(); }, Qt::QueuedConnection);
-  }
-}
-
-void ScreenLock::Cover(const QRect& rect) {
+void ScreenHold::Cover(const PixelRect& rect) {
   covered_ = rect;
-  window_.setFixedSize(rect.size());
-  window_.move(rect.topLeft());
-  if (cover_ != 0) {
-    const std::uint32_t place[] = {
-        static_cast<std::uint32_t>(rect.x()), static_cast<std::uint32_t>(rect.y()),
-        static_cast<std::uint32_t>(rect.width()), static_cast<std::uint32_t>(rect.height())};
-    xcb_configure_window(watch_, cover_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         place);
-    xcb_flush(watch_);
-  }
+  if (cover_ == 0) return;
+  const std::uint32_t place[] = {static_cast<std::uint32_t>(rect.left),
+                                 static_cast<std::uint32_t>(rect.top),
+                                 static_cast<std::uint32_t>(rect.right - rect.left),
+                                 static_cast<std::uint32_t>(rect.bottom - rect.top)};
+  xcb_configure_window(watch_, cover_,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       place);
+  xcb_flush(watch_);
 }
 
-void ScreenLock::Shown() {
+void ScreenHold::Shown() {
   if (watch_ != nullptr && !marked_) CoverOtherScreens();
-  Hold(Restacking::Check);
+  Round(Restacking::Check);
   // Once the events run, the set-up's hide and show are over: a saver handing over to this one
   // lets go of the grabs only then, when no hide can send the focus back to the root.
   if (watch_ != nullptr && !marked_) {
     marked_ = true;
-    QTimer::singleShot(0, this, [this] {
-      SetMark(SaverId(), Mark::Shown);
+    windows_.Later([this] {
+      SetMark(windows_.Saver(), Mark::Shown);
       xcb_flush(watch_);
     });
   }
 }
 
-void ScreenLock::Hold(Restacking restacking) {
-  if (qt_ == nullptr) return;
+void ScreenHold::Round(Restacking restacking) {
+  if (toolkit_ == nullptr) return;
   if (TakeServerEvents()) restacking = Restacking::Check;
-  bool settled = false;
-  if (window_.isVisible()) {
+  settled_ = false;
+  if (windows_.SaverShown()) {
     if (restacking == Restacking::Check) Restack();
-    // A popup of Qt's (a text box's menu) holds the grabs itself while it is open.
-    if (QApplication::activePopupWidget() == nullptr) {
+    if (!windows_.PopupOpen()) {
       const Grabs grabs = Grab();
       ReportGrabs(grabs);
       // Without the keyboard grab the keys go to whoever holds it, wherever the focus is; and a
@@ -197,35 +125,35 @@ void ScreenLock::Hold(Restacking restacking) {
         TakeFocus();
         if (!heldOnce_) FirstHeld();
       }
-      settled = grabs == Grabs::Held && OwnWindowsAbove().empty();
+      settled_ = grabs == Grabs::Held && windows_.OwnWindowsAbove().empty();
     }
   }
-  // Held with nothing of ours above: only the server's events can change that, and they bring
-  // the next round, so a saver at rest stays asleep between batches.
-  const int interval = !heldOnce_ && sinceStart_.elapsed() < kTakeOverPeriodMs ? kTakeOverIntervalMs
-                                                                               : kHoldIntervalMs;
-  if (settled) {
-    holdTimer_.stop();
-  } else if (!holdTimer_.isActive() || holdTimer_.interval() != interval) {
-    holdTimer_.start(interval);
-  }
   // The replies above may have brought events that the socket will not announce again.
-  if (TakeServerEvents() && window_.isVisible()) Restack();
+  if (TakeServerEvents() && windows_.SaverShown()) Restack();
   if (watch_ != nullptr) xcb_flush(watch_);
 }
 
-ScreenLock::Grabs ScreenLock::Grab() {
-  const std::uint32_t saver = SaverId();
+std::optional<int> ScreenHold::NextRoundInMs() const {
+  // Held with nothing of ours above: only the server's events can change that, and they bring
+  // the next round, so a saver at rest stays asleep between batches.
+  if (toolkit_ == nullptr || settled_) return std::nullopt;
+  const bool takingOver = !heldOnce_ && std::chrono::steady_clock::now() - start_ < kTakeOverPeriod;
+  return takingOver ? kTakeOverIntervalMs : kHoldIntervalMs;
+}
+
+ScreenHold::Grabs ScreenHold::Grab() {
+  const std::uint32_t saver = windows_.Saver();
   const std::uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                       XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
                                       XCB_EVENT_MASK_POINTER_MOTION;
-  const auto keyboard = OwnReply(xcb_grab_keyboard_reply(
-      qt_,
-      xcb_grab_keyboard(qt_, 1, saver, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-      nullptr));
+  const auto keyboard =
+      OwnReply(xcb_grab_keyboard_reply(toolkit_,
+                                       xcb_grab_keyboard(toolkit_, 1, saver, XCB_CURRENT_TIME,
+                                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                       nullptr));
   const auto pointer = OwnReply(xcb_grab_pointer_reply(
-      qt_,
-      xcb_grab_pointer(qt_, 1, saver, pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+      toolkit_,
+      xcb_grab_pointer(toolkit_, 1, saver, pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                        XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
       nullptr));
   const auto status = [](const auto& reply) { return reply ? reply->status : -1; };
@@ -240,7 +168,7 @@ ScreenLock::Grabs ScreenLock::Grab() {
   return Grabs::NotYet;
 }
 
-void ScreenLock::ReportGrabs(Grabs grabs) {
+void ScreenHold::ReportGrabs(Grabs grabs) {
   const bool refused = grabs == Grabs::Refused;
   if (grabs == Grabs::NotYet || refused == refusalReported_) return;
   refusalReported_ = refused;
@@ -251,7 +179,7 @@ void ScreenLock::ReportGrabs(Grabs grabs) {
              stderr);
 }
 
-bool ScreenLock::TakeServerEvents() {
+bool ScreenHold::TakeServerEvents() {
   if (watch_ == nullptr) return false;
   bool any = false;
   while (xcb_generic_event_t* event = xcb_poll_for_event(watch_)) {
@@ -262,12 +190,12 @@ bool ScreenLock::TakeServerEvents() {
   return any;
 }
 
-void ScreenLock::Handle(const xcb_generic_event_t& event) {
-  const std::uint32_t saver = SaverId();
+void ScreenHold::Handle(const xcb_generic_event_t& event) {
+  const std::uint32_t saver = windows_.Saver();
   switch (event.response_type & 0x7F) {
     case XCB_UNMAP_NOTIFY: {
       const auto& unmap = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
-      if (unmap.window != saver || !window_.isVisible()) return;
+      if (unmap.window != saver || !windows_.SaverShown()) return;
       // Mapped again past the window manager, even if someone took that away while it was up.
       const std::uint32_t overrideRedirect = 1;
       xcb_change_window_attributes(watch_, saver, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
@@ -277,33 +205,22 @@ void ScreenLock::Handle(const xcb_generic_event_t& event) {
     case XCB_REPARENT_NOTIFY: {
       const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
       if (reparent.window == saver && reparent.parent != root_) {
-        xcb_reparent_window(watch_, saver, root_, static_cast<std::int16_t>(covered_.x()),
-                            static_cast<std::int16_t>(covered_.y()));
+        const PixelRect place = covered_.value_or(PixelRect{});
+        xcb_reparent_window(watch_, saver, root_, static_cast<std::int16_t>(place.left),
+                            static_cast<std::int16_t>(place.top));
       }
       return;
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-      if (configure.window != saver || covered_.isNull()) return;
-      if (configure.x != covered_.x() || configure.y != covered_.y() ||
-          configure.width != covered_.width() || configure.height != covered_.height() ||
-          configure.border_width != 0) {
-        const std::uint32_t place[] = {static_cast<std::uint32_t>(covered_.x()),
-                                       static_cast<std::uint32_t>(covered_.y()),
-                                       static_cast<std::uint32_t>(covered_.width()),
-                                       static_cast<std::uint32_t>(covered_.height()), 0};
-        xcb_configure_window(watch_, saver,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                                 XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH,
-                             place);
-      }
+      if (configure.window == saver) KeepPlace(configure);
       return;
     }
     case XCB_DESTROY_NOTIFY: {
       const auto& destroy = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
       if (destroy.window != saver) return;
       HoldOnCover();
-      onDestroyed_();
+      windows_.SaverDestroyed();
       return;
     }
     default:
@@ -311,9 +228,27 @@ void ScreenLock::Handle(const xcb_generic_event_t& event) {
   }
 }
 
+void ScreenHold::KeepPlace(const xcb_configure_notify_event_t& configure) {
+  if (!covered_) return;
+  const PixelRect& place = *covered_;
+  const int width = place.right - place.left;
+  const int height = place.bottom - place.top;
+  if (configure.x == place.left && configure.y == place.top && configure.width == width &&
+      configure.height == height && configure.border_width == 0) {
+    return;
+  }
+  const std::uint32_t values[] = {
+      static_cast<std::uint32_t>(place.left), static_cast<std::uint32_t>(place.top),
+      static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 0};
+  xcb_configure_window(watch_, configure.window,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT | XCB_CONFIG_WINDOW_BORDER_WIDTH,
+                       values);
+}
+
 // Each other X screen of the display gets a plain black window over all of it, which holds
 // nothing but its place at the top. Made on the cover's connection, it lasts as long as the cover.
-void ScreenLock::CoverOtherScreens() {
+void ScreenHold::CoverOtherScreens() {
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(watch_));
   for (int number = 0; it.rem; ++number, xcb_screen_next(&it)) {
     if (number == screenNumber_) continue;
@@ -331,28 +266,27 @@ void ScreenLock::CoverOtherScreens() {
   }
 }
 
-void ScreenLock::RestackOtherScreens() {
+void ScreenHold::RestackOtherScreens() {
   for (const OtherScreen& other : otherScreens_) {
     const std::vector<std::uint32_t> children = ChildrenOf(watch_, other.root);
     if (!children.empty() && children.back() != other.window) RaiseToTop(watch_, other.window);
   }
 }
 
-void ScreenLock::Restack() {
+void ScreenHold::Restack() {
   if (watch_ == nullptr) return;
   RestackOtherScreens();
-  const auto tree = OwnReply(xcb_query_tree_reply(watch_, xcb_query_tree(watch_, root_), nullptr));
-  if (!tree) return;
-  const xcb_window_t* first = xcb_query_tree_children(tree.get());
-  const xcb_window_t* last = first + xcb_query_tree_children_length(tree.get());
-  std::vector<std::uint32_t> wanted{SaverId()};
+  const std::vector<std::uint32_t> children = ChildrenOf(watch_, root_);
+  const auto first = children.begin();
+  const auto last = children.end();
+  std::vector<std::uint32_t> wanted{windows_.Saver()};
   if (cover_ != 0) wanted.insert(wanted.begin(), cover_);
-  const std::vector<std::uint32_t> above = OwnWindowsAbove();
+  const std::vector<std::uint32_t> above = windows_.OwnWindowsAbove();
   wanted.insert(wanted.end(), above.begin(), above.end());
   // The top of the stack, from the cover up, must be the cover, the saver and then our windows in
   // order. Another saver of this program (a relaunch that is taking over) and its cover are left
   // where they are, or the two would raise themselves over each other for ever.
-  const xcb_window_t* saver = std::find(first, last, wanted.front());
+  const auto saver = std::find(first, last, wanted.front());
   if (saver != last) {
     std::vector<std::uint32_t> top(saver, last);
     std::erase_if(top, [&](std::uint32_t window) {
@@ -364,37 +298,30 @@ void ScreenLock::Restack() {
   for (std::uint32_t window : wanted) RaiseToTop(watch_, window);
 }
 
-bool ScreenLock::HoldsScreenElsewhere(std::uint32_t window) { return MarkOf(window) != Mark::None; }
+bool ScreenHold::HoldsScreenElsewhere(std::uint32_t window) { return MarkOf(window) != Mark::None; }
 
-ScreenLock::Mark ScreenLock::MarkOf(std::uint32_t window) {
-  const auto mark = OwnReply(xcb_get_property_reply(
-      watch_, xcb_get_property(watch_, 0, window, mark_, XCB_ATOM_CARDINAL, 0, 1), nullptr));
-  if (!mark || mark->type != XCB_ATOM_CARDINAL || xcb_get_property_value_length(mark.get()) != 4) {
-    return Mark::None;
-  }
-  const std::uint32_t value =
-      *static_cast<const std::uint32_t*>(xcb_get_property_value(mark.get()));
-  return value >= 1 && value <= 3 ? static_cast<Mark>(value) : Mark::Shown;
+ScreenHold::Mark ScreenHold::MarkOf(std::uint32_t window) {
+  return ReadSaverMark(watch_, window, mark_);
 }
 
-void ScreenLock::SetMark(std::uint32_t window, Mark mark) {
+void ScreenHold::SetMark(std::uint32_t window, Mark mark) {
   const auto value = static_cast<std::uint32_t>(mark);
   xcb_change_property(watch_, XCB_PROP_MODE_REPLACE, window, mark_, XCB_ATOM_CARDINAL, 32, 1,
                       &value);
 }
 
-void ScreenLock::FirstHeld() {
+void ScreenHold::FirstHeld() {
   heldOnce_ = true;
   if (watch_ == nullptr) return;
   if (locked_) RaiseCover();
-  SetMark(SaverId(), Mark::Holds);
+  SetMark(windows_.Saver(), Mark::Holds);
   TakeDownOtherCovers();
   xcb_flush(watch_);
 }
 
 // Black, past the window manager, just beneath the saver, and kept by the server when this
 // process goes without taking it down.
-void ScreenLock::RaiseCover() {
+void ScreenHold::RaiseCover() {
   cover_ = xcb_generate_id(watch_);
   // Input that comes to it once the saver has gone stops there, never reaching a client that
   // listens on the root window.
@@ -402,15 +329,15 @@ void ScreenLock::RaiseCover() {
                                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                 XCB_EVENT_MASK_POINTER_MOTION;
   const std::uint32_t values[] = {black_, 1, stopped};
+  const PixelRect place = covered_.value_or(PixelRect{});
   xcb_create_window(watch_, XCB_COPY_FROM_PARENT, cover_, root_,
-                    static_cast<std::int16_t>(covered_.x()),
-                    static_cast<std::int16_t>(covered_.y()),
-                    static_cast<std::uint16_t>(std::max(covered_.width(), 1)),
-                    static_cast<std::uint16_t>(std::max(covered_.height(), 1)), 0,
+                    static_cast<std::int16_t>(place.left), static_cast<std::int16_t>(place.top),
+                    static_cast<std::uint16_t>(std::max(place.right - place.left, 1)),
+                    static_cast<std::uint16_t>(std::max(place.bottom - place.top, 1)), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                     XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_DONT_PROPAGATE, values);
   SetMark(cover_, Mark::Cover);
-  const std::uint32_t beneath[] = {SaverId(), XCB_STACK_MODE_BELOW};
+  const std::uint32_t beneath[] = {windows_.Saver(), XCB_STACK_MODE_BELOW};
   xcb_configure_window(watch_, cover_, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
                        beneath);
   xcb_map_window(watch_, cover_);
@@ -420,14 +347,18 @@ void ScreenLock::RaiseCover() {
 }
 
 // Left by savers that died or closed before their successor said it held the screen; killing
-// the client that made one takes down what the server kept of it.
-void ScreenLock::TakeDownOtherCovers() {
+// the client that made one takes down what the server kept of it. A saver still handing over is
+// alive: the first kill only closes its connection, which leaves the cover kept as if it had died,
+// and the second takes that down.
+void ScreenHold::TakeDownOtherCovers() {
   for (std::uint32_t window : ChildrenOf(watch_, root_)) {
-    if (window != cover_ && MarkOf(window) == Mark::Cover) xcb_kill_client(watch_, window);
+    if (window == cover_ || MarkOf(window) != Mark::Cover) continue;
+    xcb_kill_client(watch_, window);
+    xcb_kill_client(watch_, window);
   }
 }
 
-void ScreenLock::DestroyCover() {
+void ScreenHold::DestroyCover() {
   if (watch_ == nullptr || cover_ == 0) return;
   xcb_destroy_window(watch_, cover_);
   xcb_set_close_down_mode(watch_, XCB_CLOSE_DOWN_DESTROY_ALL);
@@ -437,12 +368,12 @@ void ScreenLock::DestroyCover() {
   std::free(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
 }
 
-ScreenLock::Mark ScreenLock::Successor() {
-  // Once Qt's connection is gone, so is our window, and its id may name the successor's.
-  const bool ownWindowGone = qt_ == nullptr || xcb_connection_has_error(qt_);
+ScreenHold::Mark ScreenHold::Successor() {
+  // Once the toolkit's connection is gone, so is our window, and its id may name the successor's.
+  const bool ownWindowGone = toolkit_ == nullptr || xcb_connection_has_error(toolkit_);
   Mark most = Mark::None;
   for (std::uint32_t window : ChildrenOf(watch_, root_)) {
-    if (window == SaverId() && !ownWindowGone) continue;
+    if (window == windows_.Saver() && !ownWindowGone) continue;
     const Mark mark = MarkOf(window);
     if ((mark == Mark::Shown || mark == Mark::Holds) && Viewable(watch_, window)) {
       most = std::max(most, mark);
@@ -456,7 +387,7 @@ ScreenLock::Mark ScreenLock::Successor() {
 // holds them. A key in between goes to the focus, still this window. False when none came.
 // The saver's window is gone and the focus fell back to the root: until a successor shows, the
 // focus and the grabs are the cover's, which passes no input on.
-void ScreenLock::HoldOnCover() {
+void ScreenHold::HoldOnCover() {
   if (watch_ == nullptr || cover_ == 0) return;
   xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_POINTER_ROOT, cover_, XCB_CURRENT_TIME);
   xcb_grab_keyboard(watch_, 0, cover_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
@@ -465,17 +396,17 @@ void ScreenLock::HoldOnCover() {
   xcb_flush(watch_);
 }
 
-bool ScreenLock::HandOver() {
+bool ScreenHold::HandOver() {
   if (watch_ == nullptr) return true;
   const auto deadline = std::chrono::steady_clock::now() + kHandOverLimit;
   bool released = false;
-  // Qt's connection was taken away (xkill): the saver's window and grabs went with it.
-  if (qt_ != nullptr && xcb_connection_has_error(qt_)) HoldOnCover();
+  // The toolkit's connection was taken away (xkill): the saver's window and grabs went with it.
+  if (toolkit_ != nullptr && xcb_connection_has_error(toolkit_)) HoldOnCover();
   while (std::chrono::steady_clock::now() < deadline && !xcb_connection_has_error(watch_)) {
     const Mark successor = Successor();
     if (successor == Mark::Holds) return true;
     if (successor == Mark::Shown && !released) {
-      for (xcb_connection_t* c : {qt_, watch_}) {
+      for (xcb_connection_t* c : {toolkit_, watch_}) {
         if (c == nullptr) continue;
         xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
@@ -491,33 +422,16 @@ bool ScreenLock::HandOver() {
   return xcb_connection_has_error(watch_) != 0;
 }
 
-void ScreenLock::TakeFocus() {
+void ScreenHold::TakeFocus() {
   if (watch_ == nullptr) return;
-  const std::vector<std::uint32_t> above = OwnWindowsAbove();
-  const std::uint32_t target = above.empty() ? SaverId() : above.back();
+  const std::vector<std::uint32_t> above = windows_.OwnWindowsAbove();
+  const std::uint32_t target = above.empty() ? windows_.Saver() : above.back();
   const auto focus =
       OwnReply(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
-  if (!focus || focus->focus == target) return;
-  xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
-}
-
-std::uint32_t ScreenLock::SaverId() const { return static_cast<std::uint32_t>(window_.winId()); }
-
-std::vector<std::uint32_t> ScreenLock::OwnWindowsAbove() const {
-  std::vector<std::uint32_t> windows;
-  const QWindow* saver = window_.windowHandle();
-  const QWindow* modal = QGuiApplication::modalWindow();
-  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (window == saver || window == modal || !window->isVisible() || window->type() == Qt::Popup ||
-        window->type() == Qt::ToolTip) {
-      continue;
-    }
-    windows.push_back(static_cast<std::uint32_t>(window->winId()));
-  }
-  if (modal != nullptr && modal->isVisible()) {
-    windows.push_back(static_cast<std::uint32_t>(modal->winId()));
-  }
-  return windows;
+  // Should the window go (a death that nothing here sees), the focus goes to no window and the
+  // keys with it, rather than to the root and whoever listens there.
+  if (!focus || (focus->focus == target && focus->revert_to == XCB_INPUT_FOCUS_NONE)) return;
+  xcb_set_input_focus(watch_, XCB_INPUT_FOCUS_NONE, target, XCB_CURRENT_TIME);
 }
 
 }  // namespace kaleidra

@@ -1,0 +1,117 @@
+#include "forms/form_set.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace kaleidra {
+
+FormSet::Call::Call(FormSet& forms) : forms_(forms) {
+  // Outside every handler nobody can still be inside an unloaded window's code.
+  if (forms_.depth_++ == 0) forms_.FreeDrained();
+}
+
+void FormSet::FreeDrained() {
+  // Out of the list first: a window's destructor may come back here.
+  std::vector<std::unique_ptr<NativeForm>> drained;
+  for (auto& window : unloaded_) {
+    if (window->Drained()) drained.push_back(std::move(window));
+  }
+  std::erase(unloaded_, nullptr);
+}
+
+FormSet::~FormSet() = default;
+
+void FormSet::FreeAll() {
+  activations_.clear();
+  loaded_.clear();
+  unloaded_.clear();
+}
+
+NativeForm& FormSet::Load(const WindowLayout& layout, WindowEvents& events) {
+  if (NativeForm* loaded = Find(layout.name)) return *loaded;
+  Call call(*this);
+  loaded_.push_back(natives_.MakeForm(layout, events, ScreenHeld()));
+  NativeForm& window = *loaded_.back();
+  Raise(window, "Load", [](WindowEvents& e) { e.Load(); });
+  return window;
+}
+
+NativeForm* FormSet::Find(std::string_view name) {
+  for (const auto& window : loaded_) {
+    if (window->Name() == name && !window->unloading_) return window.get();
+  }
+  return nullptr;
+}
+
+void FormSet::Unload(std::string_view name) {
+  NativeForm* window = Find(name);
+  // While a held screen's QueryUnload hands over to its relaunch, the windows above it wait to be
+  // taken along: one gone before would free the keyboard before the new saver holds it.
+  if (window == nullptr || (handingOver_ && window->AboveHeldScreen())) return;
+  Call call(*this);
+  window->unloading_ = true;
+  const bool wasHandingOver = std::exchange(handingOver_, handingOver_ || window->HoldsScreen());
+  Raise(*window, "QueryUnload", [](WindowEvents& e) { e.QueryUnload(); });
+  handingOver_ = wasHandingOver;
+  Raise(*window, "Unload", [](WindowEvents& e) { e.Unload(); });
+  const auto found = std::find_if(loaded_.begin(), loaded_.end(),
+                                  [window](const auto& w) { return w.get() == window; });
+  unloaded_.push_back(std::move(*found));
+  loaded_.erase(found);
+  std::erase(activations_, window);
+  window->Close();
+  if (window->HoldsScreen()) UnloadAboveHeldScreen();
+  natives_.FormUnloaded(*window);
+  QuitWhenEmpty();
+}
+
+void FormSet::UnloadAboveHeldScreen() {
+  if (ScreenHeld()) return;
+  std::vector<std::string> above;
+  for (const auto& window : loaded_) {
+    if (window->AboveHeldScreen()) above.emplace_back(window->Name());
+  }
+  for (const std::string& name : above) Unload(name);
+}
+
+void FormSet::UnloadAll() {
+  std::vector<std::string> names;
+  for (const auto& window : loaded_) names.emplace_back(window->Name());
+  for (const std::string& name : names) Unload(name);
+}
+
+void FormSet::StartupReturned() {
+  startupReturned_ = true;
+  QuitWhenEmpty();
+}
+
+void FormSet::QuitWhenEmpty() {
+  if (startupReturned_ && loaded_.empty()) natives_.Quit();
+}
+
+std::vector<NativeForm*> FormSet::Loaded() const {
+  std::vector<NativeForm*> windows;
+  for (const auto& window : loaded_) windows.push_back(window.get());
+  return windows;
+}
+
+void FormSet::NoteActivated(NativeForm& window) {
+  std::erase(activations_, &window);
+  activations_.push_back(&window);
+}
+
+NativeForm* FormSet::ActivationHeir(const NativeForm& leaving) const {
+  for (auto it = activations_.rbegin(); it != activations_.rend(); ++it) {
+    NativeForm* candidate = *it;
+    if (candidate != &leaving && candidate->Visible() && !candidate->unloading_) return candidate;
+  }
+  return nullptr;
+}
+
+bool FormSet::ScreenHeld() const {
+  return std::any_of(loaded_.begin(), loaded_.end(),
+                     [](const auto& window) { return window->HoldsScreen(); });
+}
+
+}  // namespace kaleidra
