@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/linux/desktop_arguments.h"
 #include "platform/password_primitives.h"
@@ -75,7 +78,14 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   DevicePixelsForQt devicePixels(DesktopDpi(ReadXDesktop(), &std::getenv));
+  // Qt's accessibility bridge waits for the session bus at the first caption of a window, before
+  // that window can map; with no bus running that is a start of dbus-launch. Connected while Qt
+  // starts, the bus is there when the bridge asks. This thread is Qt's main thread: it asks first.
+  QThread::currentThread();
+  std::thread sessionBus([] { QDBusConnection::sessionBus(); });
   QApplication app(qtArgc, qtArgv);
+  // Done before the variables change back: a setenv beside its getenv would be a race.
+  sessionBus.join();
   devicePixels.Restore();
   QApplication::setApplicationName("Kaleidra");
   QApplication::setQuitOnLastWindowClosed(false);

@@ -12,7 +12,9 @@
 #include <QStyleOption>
 #include <QTranslator>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace kaleidra {
 namespace {
@@ -74,10 +76,21 @@ QPixmap Filled(int width, int height, Qt::GlobalColor colour) {
 }
 
 QPixmap FromResource(const char* path, int width, int height) {
+  QFile file(path);
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (const std::optional<QImage> icon = DecodePalettedIcon(bytes)) {
+    return QPixmap::fromImage(*icon);
+  }
   QPixmap pixmap;
-  if (QFile::exists(path) && pixmap.load(path)) return pixmap;
+  if (!bytes.isEmpty() && pixmap.loadFromData(bytes)) return pixmap;
   // Without the stored picture the place it would fill stays black.
   return Filled(width, height, Qt::black);
+}
+
+std::uint32_t Little(const QByteArray& file, qsizetype at, int bytes) {
+  std::uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(file[at + i]);
+  return value;
 }
 
 // The dpi the program lays out at; the desktop's, once main has said.
@@ -143,6 +156,53 @@ QFont FontOf(const Font& font) {
   }
   if (font.points > 0) qfont.setPointSizeF(font.points);
   return qfont;
+}
+
+std::optional<QImage> DecodePalettedIcon(const QByteArray& file) {
+  constexpr qsizetype kIconHeader = 6;
+  constexpr qsizetype kEntry = 16;
+  constexpr qsizetype kBitmapHeader = 40;
+  if (file.size() < kIconHeader + kEntry || Little(file, 0, 2) != 0 || Little(file, 2, 2) != 1 ||
+      Little(file, 4, 2) == 0) {
+    return std::nullopt;
+  }
+  const qsizetype at = Little(file, kIconHeader + 12, 4);
+  if (at < kIconHeader + kEntry || at > file.size() - kBitmapHeader) return std::nullopt;
+  const auto width = static_cast<qsizetype>(Little(file, at + 4, 4));
+  const auto height = static_cast<qsizetype>(Little(file, at + 8, 4)) / 2;
+  const std::uint32_t bits = Little(file, at + 14, 2);
+  const qsizetype colours = Little(file, at + 32, 4) != 0 ? Little(file, at + 32, 4) : 1 << bits;
+  constexpr qsizetype kLargestSide = 256;
+  if (Little(file, at, 4) != kBitmapHeader || Little(file, at + 16, 4) != 0 ||
+      (bits != 4 && bits != 8) || colours > (1 << bits) || width <= 0 || height <= 0 ||
+      width > kLargestSide || height > kLargestSide) {
+    return std::nullopt;
+  }
+  const qsizetype table = at + kBitmapHeader;
+  const qsizetype pixelStride = (width * bits + 31) / 32 * 4;
+  const qsizetype maskStride = (width + 31) / 32 * 4;
+  const qsizetype pixelsAt = table + colours * 4;
+  const qsizetype maskAt = pixelsAt + pixelStride * height;
+  if (maskAt + maskStride * height > file.size()) return std::nullopt;
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+  // Rows run bottom up; a set mask bit is a transparent pixel.
+  for (qsizetype row = 0; row < height; ++row) {
+    const qsizetype y = height - 1 - row;
+    for (qsizetype x = 0; x < width; ++x) {
+      const auto packed =
+          static_cast<std::uint8_t>(file[pixelsAt + row * pixelStride + x * bits / 8]);
+      const qsizetype index = bits == 8 ? packed : (x % 2 == 0 ? packed >> 4 : packed & 0x0F);
+      const auto maskByte = static_cast<std::uint8_t>(file[maskAt + row * maskStride + x / 8]);
+      const bool transparent = (maskByte >> (7 - x % 8) & 1) != 0;
+      const std::uint32_t bgr = index < colours ? Little(file, table + index * 4, 3) : 0;
+      const QRgb colour =
+          transparent ? qRgba(0, 0, 0, 0)
+                      : qRgb(static_cast<int>(bgr >> 16 & 0xFF), static_cast<int>(bgr >> 8 & 0xFF),
+                             static_cast<int>(bgr & 0xFF));
+      image.setPixel(static_cast<int>(x), static_cast<int>(y), colour);
+    }
+  }
+  return image;
 }
 
 QPixmap StoredPicture(Picture picture) {

@@ -2,7 +2,9 @@
 // How the program looks on Linux: the Windows fonts the layouts name mapped to IPA fonts, the
 // '*' echo of masked boxes, the pictures stored with the program, and twips at the screen's DPI.
 
+#include <QByteArray>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <optional>
 #include <string>
@@ -32,6 +34,10 @@ QFont FontOf(const Font& font);
 // A stored picture at its own size; a null pixmap for Picture::None.
 QPixmap StoredPicture(Picture picture);
 QIcon ProgramIcon();
+// The first picture of an .ico file when it is an uncompressed 16- or 256-colour one with its
+// mask, as the program's icon is; nullopt for anything else, which Qt's image plugins then read.
+// Qt finding its plugins would cost a start-up more than all the rest of the icon.
+std::optional<QImage> DecodePalettedIcon(const QByteArray& file);
 // 0x00BBGGRR to Qt's colour.
 QColor QtColour(Colour colour);
 Colour ColourOf(const QColor& colour);
