@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace kaleidra {
 
@@ -45,10 +46,14 @@ NativeForm* FormSet::Find(std::string_view name) {
 
 void FormSet::Unload(std::string_view name) {
   NativeForm* window = Find(name);
-  if (window == nullptr) return;
+  // While a held screen's QueryUnload hands over to its relaunch, the windows above it wait to be
+  // taken along: one gone before would free the keyboard before the new saver holds it.
+  if (window == nullptr || (handingOver_ && window->AboveHeldScreen())) return;
   Call call(*this);
   window->unloading_ = true;
+  const bool wasHandingOver = std::exchange(handingOver_, handingOver_ || window->HoldsScreen());
   Raise(*window, "QueryUnload", [](WindowEvents& e) { e.QueryUnload(); });
+  handingOver_ = wasHandingOver;
   Raise(*window, "Unload", [](WindowEvents& e) { e.Unload(); });
   const auto found = std::find_if(loaded_.begin(), loaded_.end(),
                                   [window](const auto& w) { return w.get() == window; });

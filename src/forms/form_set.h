@@ -93,6 +93,7 @@ class FormSet : public Forms {
   std::vector<NativeForm*> activations_;  // loaded windows, most recently active last
   int depth_ = 0;
   bool startupReturned_ = false;
+  bool handingOver_ = false;  // a held screen's QueryUnload runs
 };
 
 }  // namespace kaleidra

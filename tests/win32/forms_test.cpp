@@ -31,7 +31,10 @@ class Recorder : public WindowEvents {
  public:
   void Load() override { log.push_back("Load"); }
   void Activate() override { log.push_back("Activate"); }
-  void QueryUnload() override { log.push_back("QueryUnload"); }
+  void QueryUnload() override {
+    log.push_back("QueryUnload");
+    if (onQueryUnload) onQueryUnload();
+  }
   void Unload() override { log.push_back("Unload"); }
   void Click(std::string_view control) override {
     log.push_back("Click " + std::string(control) + " " + std::to_string(window->Value(control)));
@@ -45,6 +48,7 @@ class Recorder : public WindowEvents {
 
   std::vector<std::string> log;
   Window* window = nullptr;
+  std::function<void()> onQueryUnload;
 };
 
 class FormsTest : public ::testing::Test {
@@ -216,6 +220,44 @@ TEST(HoldsScreen, ItKeepsItsPlaceSizeAndTopmostWhateverItIsAsked) {
     EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << request.what;
   }
   forms.Unload("Holder");
+}
+
+// A held screen's QueryUnload hands over to its relaunch and handles meanwhile what other programs
+// send: a window above it that goes before would free the keyboard, so it waits to be taken along.
+TEST(HoldsScreen, TheWindowAboveItStaysUntilItHasHandedOver) {
+  const auto endSession = [](HWND h) {
+    SendMessageW(h, WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(h, WM_ENDSESSION, TRUE, 0);
+  };
+  const auto close = [](HWND h) { SendMessageW(h, WM_CLOSE, 0, 0); };
+  struct Case {
+    const char* what;
+    bool holderFirst;  // the first message goes to the held screen, the second to the window above
+    std::function<void(HWND)> first, meanwhile;
+  };
+  const Case cases[] = {
+      {"the end of the log-on reaches the saver first", true, endSession, endSession},
+      {"the end of the log-on reaches the dialog first", false, endSession, endSession},
+      {"a close sent to the dialog meanwhile", true, endSession, close},
+  };
+  for (const Case& c : cases) {
+    Win32Forms forms;
+    Recorder holderEvents, aboveEvents;
+    HWND holder = reinterpret_cast<HWND>(forms.Load(kHolderLayout, holderEvents).Handle());
+    HWND above = reinterpret_cast<HWND>(forms.Load(kLayout, aboveEvents).Handle());
+    bool aboveStayed = false;
+    holderEvents.onQueryUnload = [&] {
+      c.meanwhile(c.holderFirst ? above : holder);
+      aboveStayed = IsWindow(above) && aboveEvents.log == std::vector<std::string>{"Load"};
+    };
+    c.first(c.holderFirst ? holder : above);
+    EXPECT_TRUE(aboveStayed) << c.what;
+    EXPECT_EQ(holderEvents.log, (std::vector<std::string>{"Load", "QueryUnload", "Unload"}))
+        << c.what;
+    EXPECT_EQ(aboveEvents.log, (std::vector<std::string>{"Load", "QueryUnload", "Unload"}))
+        << c.what;
+    EXPECT_TRUE(forms.Empty()) << c.what;
+  }
 }
 
 TEST_F(FormsTest, TheInvisiblePointerShowsNoPixel) {

@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "platform/win32/current_screen.h"
@@ -22,6 +23,10 @@ constexpr wchar_t kSaverRunName[] = L"Local\\Kaleidra.Saver";
 constexpr ULONGLONG kClaimPatienceMs = 30000;
 constexpr UINT kClaimRetryMs = 20;
 constexpr ULONGLONG kHandOverPatienceMs = 15000;
+// Under Wine the new saver's word can come before the X server has carried out its requests
+// (they leave with its next wait for messages): a window of this saver destroyed meanwhile
+// while it holds the X focus would hand that focus to whatever the window manager picks.
+constexpr ULONGLONG kHandOverGraceMs = 50;
 constexpr DWORD kHandOverPollMs = 20;
 
 bool Taken(HANDLE mutex) {
@@ -52,6 +57,57 @@ std::wstring ScreenHeldName(DWORD process) {
 
 // Windows a message box or the colour picker belongs to: the active one of ours, if any.
 HWND OwnerWindow() { return GetActiveWindow(); }
+
+// Under Wine, a message box that hides while it has the keyboard gives the X input focus back to
+// the X server, and the window manager hands it to another program before the owner takes it
+// (under a lock: the terminal behind gets what is typed next). So the owner takes the keyboard
+// while the box is still up. One box at a time: it is modal, on the one user-interface thread.
+struct OpenMessageBox {
+  HHOOK hook = nullptr;
+  HWND box = nullptr;
+  WNDPROC proc = nullptr;
+};
+OpenMessageBox openBox;
+
+LRESULT CALLBACK MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WINDOWPOSCHANGING &&
+      (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) &&
+      GetActiveWindow() == box) {
+    if (HWND owner = GetWindow(box, GW_OWNER); owner && IsWindowEnabled(owner)) {
+      SetActiveWindow(owner);
+    }
+  }
+  return CallWindowProcW(openBox.proc, box, message, wParam, lParam);
+}
+
+// The box's window is known first when it is about to be activated.
+LRESULT CALLBACK WatchMessageBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && !openBox.box) {
+    HWND window = reinterpret_cast<HWND>(wParam);
+    wchar_t name[16] = {};
+    if (GetClassNameW(window, name, 16) > 0 && lstrcmpW(name, L"#32770") == 0) {
+      openBox.box = window;
+      openBox.proc = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageBoxProc)));
+    }
+  }
+  return CallNextHookEx(openBox.hook, code, wParam, lParam);
+}
+
+// Which of the handles was signalled first, or -1 once the time has passed; meanwhile only the
+// messages other threads send are handled.
+int WaitHandlingSentMessages(std::span<const HANDLE> handles, ULONGLONG patienceMs) {
+  const ULONGLONG giveUpAt = GetTickCount64() + patienceMs;
+  const auto count = static_cast<DWORD>(handles.size());
+  while (GetTickCount64() < giveUpAt) {
+    const DWORD woke =
+        MsgWaitForMultipleObjects(count, handles.data(), FALSE, kHandOverPollMs, QS_SENDMESSAGE);
+    if (woke < WAIT_OBJECT_0 + count) return static_cast<int>(woke - WAIT_OBJECT_0);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -151,7 +207,10 @@ void Win32WindowSystem::MakeTopmost(NativeWindow window) {
 ScreenMetrics Win32WindowSystem::Screen() { return CurrentScreen(); }
 
 void Win32WindowSystem::ShowMessageBox(std::string_view text, std::string_view title) {
+  openBox = {SetWindowsHookExW(WH_CBT, &WatchMessageBox, nullptr, GetCurrentThreadId())};
   MessageBoxW(OwnerWindow(), Widen(text).c_str(), Widen(title).c_str(), MB_ICONEXCLAMATION | MB_OK);
+  if (openBox.hook) UnhookWindowsHookEx(openBox.hook);
+  openBox = {};
 }
 
 Colour Win32WindowSystem::ChooseColour(Colour held) {
@@ -205,14 +264,10 @@ void Win32WindowSystem::HandOverScreen() {
   HANDLE held =
       CreateEventW(nullptr, TRUE, FALSE, ScreenHeldName(GetProcessId(lastStarted_)).c_str());
   if (!held) return;
+  // Either said, or the new saver ended without taking over.
   const HANDLE either[] = {held, lastStarted_};
-  const ULONGLONG giveUpAt = GetTickCount64() + kHandOverPatienceMs;
-  while (GetTickCount64() < giveUpAt) {
-    // Either said, or the new saver ended without taking over.
-    const DWORD woke = MsgWaitForMultipleObjects(2, either, FALSE, kHandOverPollMs, QS_SENDMESSAGE);
-    if (woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 1) break;
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  if (WaitHandlingSentMessages(either, kHandOverPatienceMs) == 0) {
+    WaitHandlingSentMessages({&lastStarted_, 1}, kHandOverGraceMs);
   }
   CloseHandle(held);
 }

@@ -28,9 +28,9 @@ class Win32WindowSystem final : public WindowSystem {
   // A named mutex of the log-on session, held until the process ends.
   bool ClaimSaverRun(bool relaunch) override;
   // Waits until the process last started says that it holds the screen (AnnounceScreenHeld),
-  // or has ended, or 15 seconds have passed. Only messages other threads send are handled
-  // meanwhile, so that no timer or key of this saver runs and it takes nothing back from its
-  // successor.
+  // and 50 ms more, or until it has ended, or 15 seconds have passed. Only messages other threads
+  // send are handled meanwhile, so that no timer or key of this saver runs and it takes nothing
+  // back from its successor.
   void HandOverScreen() override;
   void DoEvents() override;
 

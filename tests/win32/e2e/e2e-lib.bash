@@ -15,6 +15,7 @@ shot() {
 e2e_cleanup() {
   local pid
   for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -f "${probe_out:-}"
 }
 
 fail() {
@@ -120,3 +121,21 @@ open_colour_picker() {
 }
 
 screen_size() { xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2; exit }'; }
+
+# The X server's view of what a moment leaves open (cover_probe.cpp): from probe_start X Y WIDTH
+# HEIGHT to probe_stop it presses a key every millisecond and reads that rectangle of the screen
+# every 2 ms. probe_stop sets `shown` to the milliseconds the rectangle was not black.
+probe_start() {
+  probe_out=$(mktemp)
+  "$PROBE" "$@" >"$probe_out" &
+  probe_pid=$!
+  e2e_pids+=("$probe_pid")
+  wait_until 5 grep -qx ready "$probe_out" || fail "the probe did not start"
+}
+probe_stop() {
+  kill -TERM "$probe_pid"
+  wait "$probe_pid" || fail "the probe failed"
+  # shellcheck disable=SC2034  # read by the scripts that source this file
+  shown=$(awk '$1 == "uncovered_ms" { print $2 }' "$probe_out")
+  rm -f "$probe_out"
+}

@@ -9,8 +9,9 @@
 //   e2e_tool preview PROGRAM            hosts PROGRAM /p, checks the window tree and the end
 //   e2e_tool screen                     the virtual screen, the primary monitor's size, the
 //                                       desktop's dpi and every monitor, as Windows sees them
-//   e2e_tool endsession SECONDS         ends the log-on for every window of ours
-//                                       (WM_QUERYENDSESSION, WM_ENDSESSION), then as close
+//   e2e_tool endsession SECONDS [up]    ends the log-on for every window of ours
+//                                       (WM_QUERYENDSESSION, WM_ENDSESSION), from the top of
+//                                       the z-order down (or up), then as close
 //   e2e_tool attack TITLE               asks our window TITLE to minimise, maximise, move, size,
 //                                       leave the topmost band, as another program may
 //   e2e_tool front SECONDS              a window of its own, topmost and in front, that counts
@@ -25,6 +26,7 @@
 // The security descriptor functions need the types of windows.h.
 #include <sddl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -237,9 +239,11 @@ int Count(const std::wstring& title) {
   return 0;
 }
 
-int Close(const std::wstring& title, int seconds, bool endSession) {
+int Close(const std::wstring& title, int seconds, bool endSession, bool upwards = false) {
+  std::vector<HWND> all = TopLevelWindows();
+  if (upwards) std::reverse(all.begin(), all.end());
   bool found = false;
-  for (HWND window : TopLevelWindows()) {
+  for (HWND window : all) {
     // The end of the log-on reaches every window, an open unlock dialog too.
     if (ClassOf(window) != kFormClass || (!endSession && TextOf(window) != title)) continue;
     found = true;
@@ -391,6 +395,9 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 2 && args[0] == L"close") return Close(args[1], 0, false);
   if (args.size() == 3 && args[0] == L"close") return Close(args[1], _wtoi(args[2].c_str()), false);
   if (args.size() == 2 && args[0] == L"endsession") return Close({}, _wtoi(args[1].c_str()), true);
+  if (args.size() == 3 && args[0] == L"endsession" && args[2] == L"up") {
+    return Close({}, _wtoi(args[1].c_str()), true, true);
+  }
   if (args.size() == 1 && args[0] == L"screen") return Screen();
   if (args.size() == 2 && args[0] == L"attack") return Attack(args[1]);
   if (args.size() == 2 && args[0] == L"front") return Front(_wtoi(args[1].c_str()));

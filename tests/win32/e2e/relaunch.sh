@@ -24,23 +24,9 @@ terminal_up() { xdotool search --onlyvisible --class xterm >/dev/null 2>&1; }
 wait_until 10 terminal_up || fail "no terminal"
 typed() { stat -c %s "$work/typed"; }
 
-probe_start() {
-  : >"$work/probe"
-  "$PROBE" "${corner[@]}" >"$work/probe" &
-  probe_pid=$!
-  e2e_pids+=("$probe_pid")
-  wait_until 5 grep -qx ready "$work/probe" || fail "the probe did not start"
-}
-# Sets `shown` to how many milliseconds the terminal showed while the probe ran.
-probe_stop() {
-  kill -TERM "$probe_pid"
-  wait "$probe_pid" || fail "the probe failed"
-  shown=$(awk '$1 == "uncovered_ms" { print $2 }' "$work/probe")
-}
-
 # The checks can fail: with no saver the terminal shows and gets the keys.
 xdotool search --onlyvisible --class xterm windowactivate 2>/dev/null || true
-probe_start
+probe_start "${corner[@]}"
 some_typed() { [ "$(typed)" -ge 50 ]; }
 wait_until 10 some_typed || true
 probe_stop
@@ -92,11 +78,16 @@ for way in close endsession; do
   for run in $(seq 1 "$relaunches"); do
     old=$(savers)
     before=$(typed)
-    probe_start
+    probe_start "${corner[@]}"
     if [ "$way" = close ]; then
       tool close SCREEN 0 >/dev/null || fail "no saver to close"
     else
-      tool endsession 0 >/dev/null || fail "no saver to end the log-on for"
+      # The end of the log-on reaches the unlock dialog (above) and the saver in either order:
+      # from the top of the z-order down and from the bottom up, by turns.
+      wait_window Kaleidra 10 || fail "$way $run: the probe's keys brought up no unlock dialog"
+      order=()
+      [ $((run % 2)) = 0 ] && order=(up)
+      tool endsession 0 "${order[@]}" >/dev/null || fail "no saver to end the log-on for"
     fi
     wait_until 20 replaced "$old" ||
       fail "$way $run: no new saver took over: savers $(savers), $(tool info SCREEN | tr '\n' ' ') X focus $(xdotool getwindowfocus)"
