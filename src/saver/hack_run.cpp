@@ -32,8 +32,10 @@ HackLayout LayoutInWindow(int width, int height, const ScreenMetrics& screen) {
   return {true, PixelRect{left, top, left + areaWidth, top + areaHeight}};
 }
 
-HackRun::HackRun(SettingsStore& store, const PaintingChoices& choices)
+HackRun::HackRun(SettingsStore& store, const PaintingChoices& choices,
+                 SecondOfMinuteClock secondOfMinute)
     : area_(kBatchWidth, kBatchHeight) {
+  renderer_.secondOfMinute = secondOfMinute;
   ReadRendererSettings(Settings(store), renderer_);
   renderer_.ColourMode = choices.colourMode.value_or(renderer_.ColourMode);
   renderer_.CurrentColour = choices.colour.value_or(renderer_.CurrentColour);

@@ -44,7 +44,9 @@ class HackRun {
  public:
   // Reads MODE, SENTAKU_COLORN and SYURUI as start-up does, unless chosen, and starts the random
   // source, the unused first seed and the layer colours as a saver run does.
-  HackRun(SettingsStore& store, const PaintingChoices& choices);
+  // The clock is the one time-linked seeds read; a test fixes it to compare two runs.
+  HackRun(SettingsStore& store, const PaintingChoices& choices,
+          SecondOfMinuteClock secondOfMinute = &SystemSecondOfMinute);
 
   // The next batch, as the saver's timer event paints it: batch n of the run is batch n of a
   // saver run with the same settings. Returns how long until the next one.

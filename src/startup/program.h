@@ -30,6 +30,8 @@ class Program {
   const RendererState& Renderer() const { return renderer_; }
   // Lets a test or a dump see every seed and polygon the run paints.
   void SetPaintTrace(PaintTrace* trace) { renderer_.trace = trace; }
+  // Lets a test fix the second that time-linked seeds read, so that two runs read the same one.
+  void SetSecondOfMinuteClock(SecondOfMinuteClock clock) { renderer_.secondOfMinute = clock; }
 
  private:
   void ReadSettings();

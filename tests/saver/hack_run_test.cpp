@@ -113,8 +113,11 @@ TEST(HackRun, BatchNIsTheSaversBatchN) {
     };
     store(saver.backend.store, c.saver);
     store(hackStore, c.hack);
+    // Time-linked seeds read the clock: both runs read the same second, even across a tick.
+    const SecondOfMinuteClock atSecond37 = [] { return 37; };
+    saver.program.SetSecondOfMinuteClock(atSecond37);
     saver.Start();
-    HackRun hack(hackStore, c.choices);
+    HackRun hack(hackStore, c.choices, atSecond37);
     for (int batch = 1; batch <= 3; ++batch) {
       saver.backend.forms.AdvanceTime(7000);
       hack.PaintNextBatch();
