@@ -36,7 +36,7 @@ start_kaleidra /s
 # One saver on the screen, holding the keyboard and pointer: its pid in SPID, window in SAVER.
 holds() {
   local windows
-  windows=$(xdotool search --onlyvisible --name '^SCREEN$' 2>/dev/null) || return 1
+  windows=$(windows_titled SCREEN) && [ -n "$windows" ] || return 1
   [ "$(wc -l <<<"$windows")" = 1 ] && SAVER=$windows &&
     SPID=$(xdotool getwindowpid "$SAVER" 2>/dev/null) && [ "$SPID" != "${OLD:-}" ] &&
     ! running "${OLD:-0}" && "$GRABS" >/dev/null
