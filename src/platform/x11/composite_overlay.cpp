@@ -1,6 +1,7 @@
 #include "platform/x11/composite_overlay.h"
 
 #include <xcb/composite.h>
+#include <xcb/shape.h>
 
 #include "platform/x11/xcb_replies.h"
 
@@ -21,6 +22,19 @@ std::uint32_t HoldOverlay(xcb_connection_t* c, std::uint32_t root) {
 void ReleaseOverlay(xcb_connection_t* c, std::uint32_t root) {
   xcb_composite_release_overlay_window(c, root);
   xcb_flush(c);
+}
+
+void TakeInput(xcb_connection_t* c, std::uint32_t overlay) {
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+  if (shape == nullptr || !shape->present) return;
+  xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, overlay, 0, 0, XCB_NONE);
+}
+
+void PassInputOn(xcb_connection_t* c, std::uint32_t overlay) {
+  const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+  if (shape == nullptr || !shape->present) return;
+  xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, overlay,
+                       0, 0, 0, nullptr);
 }
 
 std::uint32_t ParentOf(xcb_connection_t* c, std::uint32_t window) {

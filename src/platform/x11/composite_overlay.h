@@ -15,6 +15,11 @@ namespace kaleidra {
 // connection whose resources the server keeps holds it on); 0 where the server lacks Composite.
 std::uint32_t HoldOverlay(xcb_connection_t* c, std::uint32_t root);
 void ReleaseOverlay(xcb_connection_t* c, std::uint32_t root);
+// A compositing manager gives the overlay an empty input shape, so that clicks reach the windows
+// it composites; that also takes them from the windows inside. TakeInput gives the overlay its
+// whole area again, PassInputOn the empty shape back.
+void TakeInput(xcb_connection_t* c, std::uint32_t overlay);
+void PassInputOn(xcb_connection_t* c, std::uint32_t overlay);
 // The window's parent; 0 when it does not exist.
 std::uint32_t ParentOf(xcb_connection_t* c, std::uint32_t window);
 // Where savers of ours keep their windows: the root's children, then the overlay's (none where

@@ -70,6 +70,9 @@ ScreenHold::~ScreenHold() {
   // A successor that never came: the cover stays, and the watcher starts another.
   if (locked_ && handedOver) TellWatcherSettled();
   if (watch_ != nullptr) LeaveOverlay();
+  // A successor has the overlay's input as it needs it; otherwise a compositing manager may hold
+  // the overlay on, and the desktop beneath must get its clicks again.
+  if (watch_ != nullptr && overlay_ != 0 && !handOver_) PassInputOn(watch_, overlay_);
   if (handedOver) DestroyCover();
   if (watch_ != nullptr) xcb_disconnect(watch_);
   if (toolkit_ != nullptr) {
@@ -314,6 +317,7 @@ std::vector<std::uint32_t> ScreenHold::OwnStack() const {
 void ScreenHold::TakeOverlay() {
   overlay_ = HoldOverlay(watch_, root_);
   if (overlay_ == 0) return;
+  TakeInput(watch_, overlay_);
   // The saver's own events (unmapped, moved, destroyed) come from there once it is inside.
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(watch_, overlay_, XCB_CW_EVENT_MASK, &mask);
