@@ -7,8 +7,9 @@
 // grabs go through the toolkit's own connection with owner events, so the toolkit still delivers
 // keys and clicks to every window of ours. Where the server has the Composite extension, the
 // saver's window and ours above it live in the overlay window, above every popup, from the moment
-// the saver shows until it goes. Every other X screen of the display gets a plain black window,
-// in that screen's overlay where it has one. Without an X server it does nothing.
+// the saver shows until it goes, and the overlay takes clicks meanwhile even where a compositing
+// manager made it let them through. Every other X screen of the display gets a plain black
+// window, in that screen's overlay where it has one. Without an X server it does nothing.
 //
 // Locked, it also hands the screen over without a gap. A locked saver keeps a black cover window
 // just beneath its own on a connection whose resources the server keeps when this process dies,
