@@ -1,6 +1,6 @@
 // The GDI surface hands its window the rectangle that changed since it was last shown, so that
-// only that part is blitted, once a batch: a screen that copies just those rectangles must show
-// the whole picture after every batch.
+// only that part is blitted: a screen that copies just those rectangles must always show the
+// whole picture.
 
 #include "platform/win32/gdi_surface.h"
 
@@ -52,10 +52,9 @@ class CopyingScreen {
 
 int FixedSecond() { return 37; }
 
-// As the saver paints: the clear presented first, then the batch; three batches a mode, so that
-// each clear has a picture of a different extent to take away. The clear goes to the screen with
-// the batch, in one rectangle.
-TEST(GdiSurfaceChanges, ScreenCopyingOnlyTheChangesShowsEveryBatchOfEveryModeInOnePiece) {
+// As the saver paints: the clear shown first, then the batch; three batches a mode, so that each
+// clear has a picture of a different extent to take away.
+TEST(GdiSurfaceChanges, ScreenCopyingOnlyTheChangesShowsEveryBatchOfEveryMode) {
   for (int mode = 1; mode <= 10; ++mode) {
     win32::GdiSurface surface(433, 380, kBlack);
     CopyingScreen screen(surface);
@@ -65,15 +64,13 @@ TEST(GdiSurfaceChanges, ScreenCopyingOnlyTheChangesShowsEveryBatchOfEveryModeInO
     state.secondOfMinute = &FixedSecond;
     PrepareRenderer(state);
     for (int batch = 1; batch <= 3; ++batch) {
-      screen.Forget();
       PaintBatch(state, surface, [&] {
         surface.Clear();
         surface.Present();
-        EXPECT_TRUE(screen.Handed().empty()) << "mode " << mode << " clear " << batch;
+        EXPECT_TRUE(screen.ShowsThePicture()) << "mode " << mode << " clear " << batch;
         return true;
       });
       EXPECT_TRUE(screen.ShowsThePicture()) << "mode " << mode << " batch " << batch;
-      EXPECT_EQ(screen.Handed().size(), 1u) << "mode " << mode << " batch " << batch;
     }
   }
 }
@@ -105,9 +102,8 @@ const OnePolygon kPolygons[] = {
     {"wholly below", {{3, 30}, {9, 30}, {9, 39}, {3, 39}, {3, 39}, {3, 30}}, std::nullopt},
 };
 
-// One polygon on a black bitmap of 40 x 30; then its clear hands on the same rectangle again, not
-// at the Present right after it but at the next, so that a clear with nothing painted after it
-// still shows; a second clear, with nothing painted since, hands on nothing.
+// One polygon on a black bitmap of 40 x 30; then its clear hands on the same rectangle again,
+// and a second clear, with nothing painted since, hands on nothing.
 TEST(GdiSurfaceChanges, OnePolygonHandsOnItsBoxWithinTheBitmap) {
   for (const OnePolygon& polygon : kPolygons) {
     win32::GdiSurface surface(40, 30, kBlack);
@@ -120,11 +116,10 @@ TEST(GdiSurfaceChanges, OnePolygonHandsOnItsBoxWithinTheBitmap) {
     surface.SelectObject(kept);
     surface.DeleteObject(brush);
     surface.Present();
-    for (int clear = 1; clear <= 2; ++clear) {
-      surface.Clear();
-      surface.Present();
-      surface.Present();
-    }
+    surface.Clear();
+    surface.Present();
+    surface.Clear();
+    surface.Present();
     std::vector<RECT> expected;
     if (polygon.handed) expected = {*polygon.handed, *polygon.handed};
     ASSERT_EQ(screen.Handed().size(), expected.size()) << polygon.what;

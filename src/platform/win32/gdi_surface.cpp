@@ -39,7 +39,6 @@ void GdiSurface::Resize(int width, int height) {
   // The screen still shows the old picture.
   changed_ = {0, 0, width, height};
   painted_ = {};
-  onlyCleared_ = clearWaited_ = false;
   if (width == 0 || height == 0) return;
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -91,7 +90,6 @@ void GdiSurface::Clear() {
   FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   Include(changed_, painted_);
   painted_ = {};
-  onlyCleared_ = true;
 }
 
 // The chips of a layer share its colour: a pen of the same colour is kept, which saves three pens
@@ -121,7 +119,6 @@ void GdiSurface::Polygon(const Point (&points)[6]) {
   const RECT inside = Within(raster::BoxAround(points), width_, height_);
   Include(changed_, inside);
   Include(painted_, inside);
-  onlyCleared_ = false;
 }
 
 void GdiSurface::DeleteObject(Brush brush) { ::DeleteObject(reinterpret_cast<HGDIOBJ>(brush)); }
@@ -132,15 +129,7 @@ std::span<const std::uint32_t> GdiSurface::Pixels() const {
   return {bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)};
 }
 
-// The black of a clear would reach the screen only to be painted over a few milliseconds later,
-// which under Wine costs a second copy of the area to the X server each batch; it waits for one
-// Present, so that a clear with nothing painted after it still shows.
 void GdiSurface::Present() {
-  if (onlyCleared_ && !clearWaited_) {
-    clearWaited_ = true;
-    return;
-  }
-  onlyCleared_ = clearWaited_ = false;
   if (IsEmpty(changed_)) return;
   const RECT changed = changed_;
   changed_ = {};

@@ -2,8 +2,7 @@
 // The drawing area painted with real GDI on a 32-bit top-down memory DIB, so that the picture
 // survives being covered: the window that shows it blits the DIB when it paints. The surface
 // keeps the rectangle its painting changed since it was last presented, so that only that part
-// goes to the screen, and a batch reaches it in one piece: a clear is shown together with what
-// is painted after it, at the next Present.
+// goes to the screen.
 
 #include <windows.h>
 
@@ -55,9 +54,6 @@ class GdiSurface final : public DrawingSurface {
   // Clear; both within the bitmap, empty when left == right.
   RECT changed_ = {};
   RECT painted_ = {};
-  // Nothing painted since the last Clear, and whether a Present has already waited for it.
-  bool onlyCleared_ = false;
-  bool clearWaited_ = false;
   std::function<void(const RECT&)> present_;
 };
 
