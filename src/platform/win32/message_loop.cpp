@@ -37,18 +37,39 @@ bool HandleKey(MSG& msg, Win32Window& form) {
   return false;
 }
 
+// The system's dialog (a message box, the colour picker) that the message is for, if any.
+HWND SystemDialogOf(HWND hwnd) {
+  HWND root = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
+  wchar_t name[8] = {};
+  if (!root || GetClassNameW(root, name, 8) == 0 || lstrcmpW(name, L"#32770") != 0) return nullptr;
+  return root;
+}
+
+// Whether the message came after the moment: a paint or a timer is made when it is taken.
+bool CameAfter(const MSG& msg, DWORD moment) {
+  return msg.message != WM_PAINT && msg.message != WM_TIMER &&
+         static_cast<LONG>(msg.time - moment) > 0;
+}
+
 }  // namespace
 
 void DispatchOne(MSG& msg) {
   if (Win32Window* form = Win32Window::Containing(msg.hwnd); form && form->Alive()) {
     if (HandleKey(msg, *form)) return;
     if (form->Alive() && IsDialogMessageW(form->Hwnd(), &msg)) return;
+  } else if (HWND dialog = SystemDialogOf(msg.hwnd)) {
+    // Taken here rather than by the dialog's own loop (from a handler that runs the events): its
+    // keys still go through the dialog manager, or Enter would reach no button.
+    if (IsDialogMessageW(dialog, &msg)) return;
   }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }
 
 void DoEvents() {
+  // Only what is queued now: under a flood of input the queue is never empty, and the handler
+  // that runs the events (a batch that paints) would not come back until the flood ends.
+  const DWORD calledAt = GetTickCount();
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -56,6 +77,7 @@ void DoEvents() {
       return;
     }
     DispatchOne(msg);
+    if (CameAfter(msg, calledAt)) return;
   }
 }
 

@@ -10,7 +10,8 @@ class Win32Forms;
 
 // Handles one message taken from the queue.
 void DispatchOne(MSG& msg);
-// Handles everything queued, painting included, then returns. A WM_QUIT is put back.
+// Handles everything queued when called, painting included, then returns. A WM_QUIT is put
+// back.
 void DoEvents();
 // Runs until PostQuitMessage; unloaded windows are freed between messages.
 int RunMessageLoop(Win32Forms& forms);

@@ -13,6 +13,11 @@
 namespace kaleidra::win32 {
 namespace {
 
+// GetParent of a top-level window is its owner: a message box owned by a form is no part of it.
+HWND ParentOf(HWND hwnd) {
+  return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+}
+
 bool HasFrame(const WindowLayout& layout) {
   for (const ControlLayout& control : layout.controls) {
     if (control.kind == ControlKind::Frame) return true;
@@ -98,7 +103,7 @@ void Win32Window::CreateNativeWindow() {
 }
 
 Win32Window* Win32Window::Containing(HWND hwnd) {
-  for (HWND h = hwnd; h; h = GetParent(h)) {
+  for (HWND h = hwnd; h; h = ParentOf(h)) {
     DWORD process = 0;
     GetWindowThreadProcessId(h, &process);
     // Another copy of the program has windows of the same class; only ours hold our objects.
