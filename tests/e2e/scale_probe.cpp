@@ -7,10 +7,14 @@
 #include <cstdlib>
 
 #include "platform/x11/display_scale.h"
+#include "platform/x11/xcb_replies.h"
 
 int main(int argc, char** argv) {
+  const kaleidra::ScreenConnection opened = kaleidra::ConnectToScreen();
   const double ours =
-      kaleidra::DesktopDpi(kaleidra::ReadXDesktop(), &std::getenv) / kaleidra::kStandardDpi;
+      kaleidra::DesktopDpi(kaleidra::ReadXDesktop(opened.connection, opened.number), &std::getenv) /
+      kaleidra::kStandardDpi;
+  if (opened.connection != nullptr) xcb_disconnect(opened.connection);
   QGuiApplication app(argc, argv);
   std::printf("%.6g %.6g\n", QGuiApplication::primaryScreen()->devicePixelRatio(), ours);
   return 0;

@@ -186,16 +186,9 @@ double DesktopDpi(const XDesktop& desktop, const EnvironmentLookup& environment)
   return std::clamp(dpi, kLowest, kHighest);
 }
 
-XDesktop ReadXDesktop() {
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  XDesktop desktop;
-  if (!xcb_connection_has_error(c)) {
-    desktop.resources = ReadResources(c);
-    desktop.primaryScreen = PrimaryMonitorName(c, screenNumber);
-  }
-  xcb_disconnect(c);
-  return desktop;
+XDesktop ReadXDesktop(xcb_connection_t* connection, int screenNumber) {
+  if (connection == nullptr || xcb_connection_has_error(connection)) return {};
+  return {ReadResources(connection), PrimaryMonitorName(connection, screenNumber)};
 }
 
 }  // namespace kaleidra

@@ -27,6 +27,7 @@ std::optional<std::uint32_t> XWindowId(NativeWindow window) {
 X11Connection::X11Connection() {
   const ScreenConnection opened = ConnectToScreen();
   connection_ = opened.connection;
+  screenNumber_ = opened.number;
   if (opened.screen != nullptr) root_ = opened.screen->root;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/x11/display_scale.h"
 
 struct xcb_connection_t;
 
@@ -26,6 +27,8 @@ class X11Connection {
   bool Connected() const { return connection_ != nullptr; }
   // For a notifier on the server's events; -1 without a connection.
   int FileDescriptor() const;
+  // What the desktop's scale is made of; empty without a connection.
+  XDesktop Desktop() { return ReadXDesktop(connection_, screenNumber_); }
 
   // _NET_ACTIVE_WINDOW, or the input focus where no window manager keeps it; 0 for none.
   std::uint32_t ActiveWindow();
@@ -59,6 +62,7 @@ class X11Connection {
   bool Exists(std::uint32_t window);
 
   xcb_connection_t* connection_ = nullptr;
+  int screenNumber_ = 0;
   std::uint32_t root_ = 0;
 };
 
