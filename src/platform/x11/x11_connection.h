@@ -14,6 +14,7 @@
 #include "platform/x11/display_scale.h"
 
 struct xcb_connection_t;
+struct xcb_get_property_cookie_t;
 
 namespace kaleidra {
 
@@ -58,7 +59,8 @@ class X11Connection {
   std::optional<std::string> Property(std::uint32_t window, std::uint32_t property,
                                       std::uint32_t type);
   std::uint32_t Parent(std::uint32_t window);
-  std::string TitleOf(std::uint32_t window);
+  std::optional<std::string> Reply(xcb_get_property_cookie_t asked);
+  std::uint32_t FirstTitled(const std::vector<std::uint32_t>& windows, std::string_view title);
   bool Exists(std::uint32_t window);
 
   xcb_connection_t* connection_ = nullptr;
