@@ -69,14 +69,15 @@ bool X11Connection::Exists(std::uint32_t window) {
 
 std::uint32_t X11Connection::ActiveWindow() {
   if (!connection_) return 0;
+  // Asked with the atom, so that a desktop without a window manager costs no round of its own.
+  const auto focusAsked = xcb_get_input_focus(connection_);
   std::optional<std::string> active = Property(root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+  auto focus = OwnReply(xcb_get_input_focus_reply(connection_, focusAsked, nullptr));
   if (active && active->size() >= 4) {
     std::uint32_t window = 0;
     std::memcpy(&window, active->data(), 4);
     if (window != 0) return window;
   }
-  auto focus =
-      OwnReply(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   // None (0) and PointerRoot (1) name no window in front.
   if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root_) return 0;
   return focus->focus;
@@ -148,15 +149,18 @@ std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
   return 0;
 }
 
+// Both asked before either answer is awaited: one round of the server's, which a start pays
+// several times over for the root.
 std::optional<PixelRect> X11Connection::Rect(NativeWindow window) {
   std::optional<std::uint32_t> id = XWindowId(window);
   if (!connection_ || !id) return std::nullopt;
-  auto geometry =
-      OwnReply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *id), nullptr));
-  if (!geometry) return std::nullopt;
-  auto origin = OwnReply(xcb_translate_coordinates_reply(
-      connection_, xcb_translate_coordinates(connection_, *id, root_, 0, 0), nullptr));
-  if (!origin) return std::nullopt;
+  const auto geometryAsked = xcb_get_geometry(connection_, *id);
+  const auto originAsked = xcb_translate_coordinates(connection_, *id, root_, 0, 0);
+  auto geometry = OwnReply(xcb_get_geometry_reply(connection_, geometryAsked, nullptr));
+  xcb_generic_error_t* gone = nullptr;
+  auto origin = OwnReply(xcb_translate_coordinates_reply(connection_, originAsked, &gone));
+  std::free(gone);
+  if (!geometry || !origin) return std::nullopt;
   return PixelRect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
                    origin->dst_y + geometry->height};
 }
