@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/x11/composite_overlay.h"
 #include "platform/x11/xcb_replies.h"
 
 namespace kaleidra {
@@ -117,13 +118,25 @@ std::uint32_t X11Connection::FirstTitled(const std::vector<std::uint32_t>& windo
   return found;
 }
 
-// A level of the tree at a time, every question of a level asked before the first answer is
-// awaited: a desktop's windows, frames and their parts run into thousands, and a round of the
-// server's for each window cost a start under a window manager the better part of a second.
+// A locked saver keeps its windows in the overlay: looked into only when the root's tree has no
+// such window, since holding the overlay for a moment maps it when no one else holds it.
 std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
                                                  std::string_view title) {
   if (!connection_ || className.empty()) return 0;
-  std::vector<std::uint32_t> level = ChildrenOf(connection_, root_);
+  if (const std::uint32_t found = FindBeneath(root_, className, title); found != 0) return found;
+  const std::uint32_t overlay = HoldOverlay(connection_, root_);
+  if (overlay == 0) return 0;
+  const std::uint32_t found = FindBeneath(overlay, className, title);
+  ReleaseOverlay(connection_, root_);
+  return found;
+}
+
+// A level of the tree at a time, every question of a level asked before the first answer is
+// awaited: a desktop's windows, frames and their parts run into thousands, and a round of the
+// server's for each window cost a start under a window manager the better part of a second.
+std::uint32_t X11Connection::FindBeneath(std::uint32_t top, std::string_view className,
+                                         std::string_view title) {
+  std::vector<std::uint32_t> level = ChildrenOf(connection_, top);
   while (!level.empty()) {
     std::vector<xcb_get_property_cookie_t> classes;
     std::vector<xcb_query_tree_cookie_t> trees;

@@ -60,6 +60,7 @@ class X11Connection {
                                       std::uint32_t type);
   std::uint32_t Parent(std::uint32_t window);
   std::optional<std::string> Reply(xcb_get_property_cookie_t asked);
+  std::uint32_t FindBeneath(std::uint32_t top, std::string_view className, std::string_view title);
   std::uint32_t FirstTitled(const std::vector<std::uint32_t>& windows, std::string_view title);
   bool Exists(std::uint32_t window);
 
