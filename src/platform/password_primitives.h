@@ -1,5 +1,5 @@
 #pragma once
-// The cryptographic primitives behind the password verifier: CNG on Windows, OpenSSL on Linux.
+// The cryptographic primitives behind the password verifier: CNG on Windows, Nettle on Linux.
 // The verifier's text format and its comparison are portable (settings/).
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class PasswordPrimitives {
                             std::uint32_t iterations, std::span<std::uint8_t> out) = 0;
 };
 
-// The primitives of the platform the program is built for: CNG on Windows, OpenSSL on Linux.
+// The primitives of the platform the program is built for: CNG on Windows, Nettle on Linux.
 // CMake target kaleidra_system_passwords provides it on each platform.
 PasswordPrimitives& SystemPasswordPrimitives();
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The single-copy guard between two of our own processes: with the settings dialog or the saver
-# of another process in front, a new start ends at once, unless it is a relaunch (/G).
+# of another process in front, a new start ends at once, unless it is a relaunch (/G); also under
+# a window manager, whose frames hold the windows.
 # Usage: guard.sh KALEIDRA
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -38,4 +39,13 @@ running "$relaunch" || fail "/s /G ended beside a saver"
 kill -TERM "$saver" "$relaunch"
 expect_ends "$saver" 3 SIGTERM
 expect_ends "$relaunch" 3 SIGTERM
+
+# Under a window manager the dialog is a child of its frame, a level further down the tree.
+start_window_manager
+start_kaleidra /c
+first=$KPID
+settings=$(expect_window 設定)
+wait_until 3 focus_is "$settings" || fail "under openbox: the settings dialog is not in front"
+ends_at_once /c
+running "$first" || fail "under openbox: the first settings dialog ended"
 e2e_pass

@@ -2,7 +2,8 @@
 # The hack at the desktop's display scale: the scale it reads over xcb is the device pixel ratio
 # Qt gives the same display (Xft.dpi through xrdb, Qt's variables), and in the root window of a
 # 2048 x 1536 screen it shows the drawing area exactly as kaleidra-render --scale paints it,
-# centred, black around it, and logs nothing.
+# centred, black around it, and logs nothing. On a server without RandR the scale is read all
+# the same, and the connection it was read on stays usable.
 # Usage: hack_scale.sh KALEIDRA KALEIDRA_RENDER SCALE_PROBE
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -95,4 +96,13 @@ QT_SCALE_FACTOR=1.5 1.5 699 483 650 570
 QT_SCALE_FACTOR=2 2 591 388 866 760
 CASES
 [ ! -s "$E2E_TMP/kaleidra.log" ] || fail "the hack wrote to its log: $(head -3 "$E2E_TMP/kaleidra.log")"
+
+# A server without RandR: the scale comes from Xft.dpi alone, and reading it leaves the
+# connection open for what the program asks next (the probe fails when it does not).
+kill "$E2E_XVFB"
+rm "$E2E_TMP/display"
+E2E_MORE_SCREENS="-extension RANDR" start_xvfb
+set_dpi 144
+read -r qt ours < <("$PROBE" 2>/dev/null) || fail "without RandR: the probe failed"
+[ "$qt" = "$ours" ] || fail "without RandR: Qt's device pixel ratio is '$qt', the hack reads '$ours'"
 e2e_pass

@@ -4,7 +4,7 @@
 # window is destroyed. A window that does not exist ends the run with a message. -window: a
 # window of the hack's own, which the window manager's close ends, the standard options taken,
 # -visual DirectColor.
-# --root on screens of depth 15 and 30; -install on an 8-bit screen.
+# --root on screens of depth 15 and 30; -install on an 8-bit screen; -display on a second screen.
 # Usage: hack_window.sh KALEIDRA KALEIDRA_RENDER PREVIEW_BMP
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -141,6 +141,23 @@ xwininfo -id "$OWN" | grep -q 'Colormap: .*(installed)' || fail "-install: no co
 wait_until 5 own_is_batch1 || fail "-install: its window differs from batch 1 in $differing pixels"
 kill -TERM "$KPID"
 expect_ends "$KPID" 3 "-install: SIGTERM"
+# The second screen of a display (":N.1"): a window of its own there, made on that screen's root
+# with that screen's visual, and batch 1 in it.
+kill "$E2E_XVFB"
+rm "$E2E_TMP/display"
+E2E_MORE_SCREENS="-screen 1 800x600x24" start_xvfb
+start_kaleidra -window -display "$DISPLAY.1"
+on_second() { OWN=$(xwininfo -display "$DISPLAY.1" -name Kaleidra 2>/dev/null | awk '/Window id:/{print $4}') && [ -n "$OWN" ]; }
+wait_until 5 on_second || fail "-display $DISPLAY.1: no window on the second screen"
+# import looks for the window on its display's screen, and waits for a click where it finds none.
+second_is_batch1() {
+  timeout 5 import -display "$DISPLAY.1" -window "$OWN" "$E2E_TMP/own.png" &&
+    differing=$(compare -metric AE "$E2E_TMP/own.png" "$E2E_TMP/batch1.png" null: 2>&1 || true) &&
+    [ "$differing" = 0 ]
+}
+wait_until 5 second_is_batch1 || fail "-display $DISPLAY.1: its window differs from batch 1 in $differing pixels"
+kill -TERM "$KPID"
+expect_ends "$KPID" 3 "-display $DISPLAY.1: SIGTERM"
 [ "$(grep -cv '^kaleidra: no window\|^kaleidra: no visual' "$E2E_TMP/kaleidra.log")" = 0 ] ||
   fail "the hack logged: $(head -3 "$E2E_TMP/kaleidra.log")"
 e2e_pass

@@ -44,7 +44,8 @@ class QtDialogsTest : public ::testing::Test {
   QApplication& app_ = TestApplication();  // before the forms, which filter its events
   MemoryStore store_;
   QtForms forms_;
-  QtWindowSystem windows_{forms_, ""};
+  X11Connection x11_;
+  QtWindowSystem windows_{forms_, "", x11_};
   testing::RecordingPrimitives passwords_;
   Services services_{store_, windows_, forms_, passwords_};
 };

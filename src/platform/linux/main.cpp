@@ -23,6 +23,7 @@
 #include "platform/qt/qt_look.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/x11/display_scale.h"
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_cover_keeper.h"
 #include "startup/command_line.h"
 #include "startup/program.h"
@@ -77,7 +78,10 @@ int main(int argc, char** argv) {
   // must not make Qt abort.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
-  DevicePixelsForQt devicePixels(DesktopDpi(ReadXDesktop(), &std::getenv));
+  // One connection for the desktop's scale, which Qt must know before it starts, and for the
+  // window system's questions: each connection costs the start a round of the server's.
+  X11Connection x11;
+  DevicePixelsForQt devicePixels(DesktopDpi(x11.Desktop(), &std::getenv));
   // Qt's accessibility bridge waits for the session bus at the first caption of a window, before
   // that window can map; with no bus running that is a start of dbus-launch. Connected while Qt
   // starts, the bus is there when the bridge asks. This thread is Qt's main thread: it asks first.
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
 
   IniSettingsStore store(UserConfigDirectory());
   QtForms forms;
-  QtWindowSystem windows(forms, commandLine);
+  QtWindowSystem windows(forms, commandLine, x11);
   Program program(Services{store, windows, forms, SystemPasswordPrimitives()});
   CloseSignals closeSignals([&forms] { forms.CloseAllFromOutside(); });
   QSocketNotifier closeNotifier(closeSignals.WakeFd(), QSocketNotifier::Read);

@@ -42,8 +42,8 @@ std::string JoinedArguments(int argc, char** argv) {
   return line;
 }
 
-QtWindowSystem::QtWindowSystem(QtForms& forms, std::string commandLine)
-    : forms_(forms), commandLine_(std::move(commandLine)) {
+QtWindowSystem::QtWindowSystem(QtForms& forms, std::string commandLine, X11Connection& x11)
+    : forms_(forms), commandLine_(std::move(commandLine)), x11_(x11) {
   if (x11_.Connected()) {
     serverEvents_ = std::make_unique<QSocketNotifier>(x11_.FileDescriptor(), QSocketNotifier::Read);
     QObject::connect(serverEvents_.get(), &QSocketNotifier::activated, serverEvents_.get(),

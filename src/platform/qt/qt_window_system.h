@@ -20,7 +20,8 @@ namespace kaleidra {
 class QtWindowSystem : public WindowSystem {
  public:
   // commandLine: the program's arguments joined by blanks, as the Windows host passes them.
-  QtWindowSystem(QtForms& forms, std::string commandLine);
+  // The connection is the caller's, made before Qt so that the desktop's scale is read on it.
+  QtWindowSystem(QtForms& forms, std::string commandLine, X11Connection& x11);
   ~QtWindowSystem() override;
 
   std::string CommandLine() override { return commandLine_; }
@@ -44,7 +45,7 @@ class QtWindowSystem : public WindowSystem {
 
   QtForms& forms_;
   std::string commandLine_;
-  X11Connection x11_;
+  X11Connection& x11_;
   std::unique_ptr<QSocketNotifier> serverEvents_;
   // Host windows and the name of our window inside each.
   std::map<std::uint32_t, std::string> children_;

@@ -135,15 +135,18 @@ double PrimaryFactor(const XDesktop& desktop, const EnvironmentLookup& environme
   return std::max(Rounded(factor, environment("QT_SCALE_FACTOR_ROUNDING_POLICY")), 1.0);
 }
 
-std::string ReadResources(xcb_connection_t* c) {
-  // The resources live on the first screen's root, whichever screen the display names.
+// The resources live on the first screen's root, whichever screen the display names.
+std::optional<xcb_get_property_cookie_t> AskForResources(xcb_connection_t* c) {
   const xcb_screen_t* screen = ScreenNumbered(c, 0);
-  if (screen == nullptr) return {};
+  if (screen == nullptr) return std::nullopt;
   constexpr std::uint32_t kLongest = 1 << 16;  // in 32-bit units
-  const auto reply = OwnReply(xcb_get_property_reply(
-      c,
-      xcb_get_property(c, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, kLongest),
-      nullptr));
+  return xcb_get_property(c, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
+                          kLongest);
+}
+
+std::string Resources(xcb_connection_t* c, std::optional<xcb_get_property_cookie_t> asked) {
+  if (!asked) return {};
+  const auto reply = OwnReply(xcb_get_property_reply(c, *asked, nullptr));
   if (!reply || reply->type != XCB_ATOM_STRING || reply->format != 8) return {};
   return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
                      static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
@@ -152,15 +155,19 @@ std::string ReadResources(xcb_connection_t* c) {
 // Qt names its screens after RandR's monitors and lists the primary one first (else the first).
 std::string PrimaryMonitorName(xcb_connection_t* c, int screenNumber) {
   const xcb_screen_t* screen = ScreenNumbered(c, screenNumber);
-  const auto version =
-      OwnReply(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
-  if (screen == nullptr || !version ||
-      (version->major_version == 1 && version->minor_version < 5)) {
+  // A request of a missing extension would close the connection, which others use after this.
+  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+  if (screen == nullptr || randr == nullptr || !randr->present) return {};
+  // Sent together: a server below 1.5 refuses the second, and the version says to ignore it.
+  const auto versionAsked = xcb_randr_query_version(c, 1, 5);
+  const auto monitorsAsked = xcb_randr_get_monitors(c, screen->root, 1);
+  const auto version = OwnReply(xcb_randr_query_version_reply(c, versionAsked, nullptr));
+  xcb_generic_error_t* refused = nullptr;
+  const auto monitors = OwnReply(xcb_randr_get_monitors_reply(c, monitorsAsked, &refused));
+  std::free(refused);
+  if (!version || (version->major_version == 1 && version->minor_version < 5) || !monitors) {
     return {};
   }
-  const auto monitors = OwnReply(
-      xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, screen->root, 1), nullptr));
-  if (!monitors) return {};
   std::optional<xcb_atom_t> name;
   for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors.get()); it.rem;
        xcb_randr_monitor_info_next(&it)) {
@@ -186,16 +193,13 @@ double DesktopDpi(const XDesktop& desktop, const EnvironmentLookup& environment)
   return std::clamp(dpi, kLowest, kHighest);
 }
 
-XDesktop ReadXDesktop() {
-  int screenNumber = 0;
-  xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-  XDesktop desktop;
-  if (!xcb_connection_has_error(c)) {
-    desktop.resources = ReadResources(c);
-    desktop.primaryScreen = PrimaryMonitorName(c, screenNumber);
-  }
-  xcb_disconnect(c);
-  return desktop;
+XDesktop ReadXDesktop(xcb_connection_t* connection, int screenNumber) {
+  if (connection == nullptr || xcb_connection_has_error(connection)) return {};
+  // Everything asked before the first answer is awaited: three rounds of the server's, not five.
+  xcb_prefetch_extension_data(connection, &xcb_randr_id);
+  const auto resources = AskForResources(connection);
+  std::string primaryScreen = PrimaryMonitorName(connection, screenNumber);
+  return {Resources(connection, resources), std::move(primaryScreen)};
 }
 
 }  // namespace kaleidra

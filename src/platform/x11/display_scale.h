@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+struct xcb_connection_t;
+
 namespace kaleidra {
 
 inline constexpr double kStandardDpi = 96;
@@ -32,7 +34,9 @@ struct XDesktop {
 // quarter and ten times 96.
 double DesktopDpi(const XDesktop& desktop, const EnvironmentLookup& environment);
 
-// The display's resources and primary monitor; empty without a server.
-XDesktop ReadXDesktop();
+// The display's resources and the primary monitor of the connection's screen, read on a
+// connection the caller keeps, so that no start pays for a connection of its own; empty when it
+// is null or broken.
+XDesktop ReadXDesktop(xcb_connection_t* connection, int screenNumber);
 
 }  // namespace kaleidra

@@ -213,10 +213,10 @@ bool X11Canvas::Open(const CanvasRequest& request) {
     return false;
   }
   // The scale every run of the program takes, so that the hack paints what /s paints.
-  scale_ = DesktopDpi(ReadXDesktop(), &std::getenv) / kStandardDpi;
+  scale_ = DesktopDpi(ReadXDesktop(connection_, opened.number), &std::getenv) / kStandardDpi;
   root_ = screen->root;
   if (request.ownWindow) {
-    if (!CreateOwnWindow(request)) return false;
+    if (!CreateOwnWindow(*screen, request)) return false;
   } else {
     window_ = request.window.value_or(screen->root);
   }
@@ -227,16 +227,16 @@ bool X11Canvas::Open(const CanvasRequest& request) {
   return true;
 }
 
-bool X11Canvas::CreateOwnWindow(const CanvasRequest& request) {
-  const xcb_screen_t* screen = ScreenNumbered(connection_, 0);
-  std::optional<VisualAtDepth> visual = VisualNamed(*screen, request.visual);
+// On the screen the display names (":0.1" is the second), whose root is the window's parent.
+bool X11Canvas::CreateOwnWindow(const xcb_screen_t& screen, const CanvasRequest& request) {
+  std::optional<VisualAtDepth> visual = VisualNamed(screen, request.visual);
   if (!visual) {
     warning_ = "no visual \"" + request.visual + "\" on this screen; the default one instead";
-    visual = VisualNamed(*screen, "default");
+    visual = VisualNamed(screen, "default");
   }
   // The shared colormap where the visual allows it; another visual needs one of its own.
-  std::uint32_t colormap = screen->default_colormap;
-  if (visual->type->visual_id != screen->root_visual) {
+  std::uint32_t colormap = screen.default_colormap;
+  if (visual->type->visual_id != screen.root_visual) {
     colormap = xcb_generate_id(connection_);
     const bool direct = visual->type->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
     xcb_create_colormap(connection_, direct ? XCB_COLORMAP_ALLOC_ALL : XCB_COLORMAP_ALLOC_NONE,

@@ -15,6 +15,7 @@
 #include "platform/types.h"
 
 struct xcb_connection_t;
+struct xcb_screen_t;
 struct xcb_visualtype_t;
 
 namespace kaleidra {
@@ -96,7 +97,7 @@ class X11Canvas {
 
  private:
   bool Open(const CanvasRequest& request);
-  bool CreateOwnWindow(const CanvasRequest& request);
+  bool CreateOwnWindow(const xcb_screen_t& screen, const CanvasRequest& request);
   void StoreLinearRamps(std::uint32_t colormap, const xcb_visualtype_t& visual);
   bool Watch(bool installColormap);
   bool TakeFormat(std::uint32_t visual, int depth, std::uint32_t colormap, bool install);

@@ -28,6 +28,7 @@ std::optional<std::uint32_t> XWindowId(NativeWindow window) {
 X11Connection::X11Connection() {
   const ScreenConnection opened = ConnectToScreen();
   connection_ = opened.connection;
+  screenNumber_ = opened.number;
   if (opened.screen != nullptr) root_ = opened.screen->root;
 }
 
@@ -41,15 +42,18 @@ int X11Connection::FileDescriptor() const {
 
 std::uint32_t X11Connection::Atom(const char* name) { return InternAtom(connection_, name); }
 
-std::optional<std::string> X11Connection::Property(std::uint32_t window, std::uint32_t property,
-                                                   std::uint32_t type) {
-  if (property == XCB_ATOM_NONE) return std::nullopt;
-  auto reply = OwnReply(xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, window, property, type, 0, kLongestProperty),
-      nullptr));
+// The property's bytes; nullopt when the window has no such property (or no longer exists).
+std::optional<std::string> X11Connection::Reply(xcb_get_property_cookie_t asked) {
+  const auto reply = OwnReply(xcb_get_property_reply(connection_, asked, nullptr));
   if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
   const char* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
   return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+std::optional<std::string> X11Connection::Property(std::uint32_t window, std::uint32_t property,
+                                                   std::uint32_t type) {
+  if (property == XCB_ATOM_NONE) return std::nullopt;
+  return Reply(xcb_get_property(connection_, 0, window, property, type, 0, kLongestProperty));
 }
 
 std::uint32_t X11Connection::Parent(std::uint32_t window) {
@@ -66,14 +70,15 @@ bool X11Connection::Exists(std::uint32_t window) {
 
 std::uint32_t X11Connection::ActiveWindow() {
   if (!connection_) return 0;
+  // Asked with the atom, so that a desktop without a window manager costs no round of its own.
+  const auto focusAsked = xcb_get_input_focus(connection_);
   std::optional<std::string> active = Property(root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+  auto focus = OwnReply(xcb_get_input_focus_reply(connection_, focusAsked, nullptr));
   if (active && active->size() >= 4) {
     std::uint32_t window = 0;
     std::memcpy(&window, active->data(), 4);
     if (window != 0) return window;
   }
-  auto focus =
-      OwnReply(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   // None (0) and PointerRoot (1) name no window in front.
   if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root_) return 0;
   return focus->focus;
@@ -91,9 +96,26 @@ std::string X11Connection::ClassOf(std::uint32_t window) {
   return {};
 }
 
-std::string X11Connection::TitleOf(std::uint32_t window) {
-  if (auto title = Property(window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"))) return *title;
-  return Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).value_or("");
+// _NET_WM_NAME where a window has it, else WM_NAME; the titles of all asked at once.
+std::uint32_t X11Connection::FirstTitled(const std::vector<std::uint32_t>& windows,
+                                         std::string_view title) {
+  if (windows.empty()) return 0;
+  const std::uint32_t netName = Atom("_NET_WM_NAME");
+  const std::uint32_t utf8 = Atom("UTF8_STRING");
+  std::vector<xcb_get_property_cookie_t> asked;
+  for (const std::uint32_t window : windows) {
+    asked.push_back(xcb_get_property(connection_, 0, window, netName, utf8, 0, kLongestProperty));
+    asked.push_back(xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0,
+                                     kLongestProperty));
+  }
+  std::uint32_t found = 0;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    // Both answers are taken, found or not, so that none is left waiting on the connection.
+    const auto named = Reply(asked[2 * i]);
+    const auto plain = Reply(asked[2 * i + 1]);
+    if (found == 0 && named.value_or(plain.value_or("")) == title) found = windows[i];
+  }
+  return found;
 }
 
 // A locked saver keeps its windows in the overlay: looked into only when the root's tree has no
@@ -109,29 +131,49 @@ std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
   return found;
 }
 
+// A level of the tree at a time, every question of a level asked before the first answer is
+// awaited: a desktop's windows, frames and their parts run into thousands, and a round of the
+// server's for each window cost a start under a window manager the better part of a second.
 std::uint32_t X11Connection::FindBeneath(std::uint32_t top, std::string_view className,
                                          std::string_view title) {
-  std::vector<std::uint32_t> pending = ChildrenOf(connection_, top);
-  while (!pending.empty()) {
-    std::uint32_t window = pending.back();
-    pending.pop_back();
-    std::optional<std::string> wmClass = Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    if (wmClass && ClassPart(*wmClass) == className && TitleOf(window) == title) return window;
-    std::vector<std::uint32_t> children = ChildrenOf(connection_, window);
-    pending.insert(pending.end(), children.begin(), children.end());
+  std::vector<std::uint32_t> level = ChildrenOf(connection_, top);
+  while (!level.empty()) {
+    std::vector<xcb_get_property_cookie_t> classes;
+    std::vector<xcb_query_tree_cookie_t> trees;
+    for (const std::uint32_t window : level) {
+      classes.push_back(xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                                         0, kLongestProperty));
+      trees.push_back(xcb_query_tree(connection_, window));
+    }
+    std::vector<std::uint32_t> sameClass;
+    std::vector<std::uint32_t> next;
+    for (std::size_t i = 0; i < level.size(); ++i) {
+      if (const auto wmClass = Reply(classes[i]); wmClass && ClassPart(*wmClass) == className) {
+        sameClass.push_back(level[i]);
+      }
+      if (const auto tree = OwnReply(xcb_query_tree_reply(connection_, trees[i], nullptr))) {
+        const xcb_window_t* first = xcb_query_tree_children(tree.get());
+        next.insert(next.end(), first, first + xcb_query_tree_children_length(tree.get()));
+      }
+    }
+    if (const std::uint32_t window = FirstTitled(sameClass, title)) return window;
+    level = std::move(next);
   }
   return 0;
 }
 
+// Both asked before either answer is awaited: one round of the server's, which a start pays
+// several times over for the root.
 std::optional<PixelRect> X11Connection::Rect(NativeWindow window) {
   std::optional<std::uint32_t> id = XWindowId(window);
   if (!connection_ || !id) return std::nullopt;
-  auto geometry =
-      OwnReply(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *id), nullptr));
-  if (!geometry) return std::nullopt;
-  auto origin = OwnReply(xcb_translate_coordinates_reply(
-      connection_, xcb_translate_coordinates(connection_, *id, root_, 0, 0), nullptr));
-  if (!origin) return std::nullopt;
+  const auto geometryAsked = xcb_get_geometry(connection_, *id);
+  const auto originAsked = xcb_translate_coordinates(connection_, *id, root_, 0, 0);
+  auto geometry = OwnReply(xcb_get_geometry_reply(connection_, geometryAsked, nullptr));
+  xcb_generic_error_t* gone = nullptr;
+  auto origin = OwnReply(xcb_translate_coordinates_reply(connection_, originAsked, &gone));
+  std::free(gone);
+  if (!geometry || !origin) return std::nullopt;
   return PixelRect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
                    origin->dst_y + geometry->height};
 }

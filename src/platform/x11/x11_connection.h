@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/x11/display_scale.h"
 
 struct xcb_connection_t;
+struct xcb_get_property_cookie_t;
 
 namespace kaleidra {
 
@@ -26,6 +28,8 @@ class X11Connection {
   bool Connected() const { return connection_ != nullptr; }
   // For a notifier on the server's events; -1 without a connection.
   int FileDescriptor() const;
+  // What the desktop's scale is made of; empty without a connection.
+  XDesktop Desktop() { return ReadXDesktop(connection_, screenNumber_); }
 
   // _NET_ACTIVE_WINDOW, or the input focus where no window manager keeps it; 0 for none.
   std::uint32_t ActiveWindow();
@@ -55,11 +59,13 @@ class X11Connection {
   std::optional<std::string> Property(std::uint32_t window, std::uint32_t property,
                                       std::uint32_t type);
   std::uint32_t Parent(std::uint32_t window);
+  std::optional<std::string> Reply(xcb_get_property_cookie_t asked);
   std::uint32_t FindBeneath(std::uint32_t top, std::string_view className, std::string_view title);
-  std::string TitleOf(std::uint32_t window);
+  std::uint32_t FirstTitled(const std::vector<std::uint32_t>& windows, std::string_view title);
   bool Exists(std::uint32_t window);
 
   xcb_connection_t* connection_ = nullptr;
+  int screenNumber_ = 0;
   std::uint32_t root_ = 0;
 };
 
