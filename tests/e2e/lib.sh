@@ -104,7 +104,7 @@ expect_ends() { wait_until "${2:-5}" not_running "$1" || fail "process $1 did no
 
 # The ids of the visible windows with exactly that title, one a line, also inside the Composite
 # overlay, where a locked saver keeps its windows; nothing when there is none.
-E2E_FIND_WINDOW=${KALEIDRA_FIND_WINDOW:-$(dirname "$0")/../../build/linux/tests/e2e/find-window}
+E2E_FIND_WINDOW=${KALEIDRA_FIND_WINDOW:-$(dirname "${BASH_SOURCE[0]}")/../../build/linux/tests/e2e/find-window}
 windows_titled() {
   local status=0
   "$E2E_FIND_WINDOW" "$1" || status=$?
