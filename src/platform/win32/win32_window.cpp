@@ -137,7 +137,14 @@ void Win32Window::Show() {
 }
 
 void Win32Window::Hide() {
+  // Activated first, the next window leaves Windows no active window to hand on at the hide.
+  forms_.Hiding(*this);
   if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+// The active window of the thread that has the foreground is the foreground window too.
+void Win32Window::TakeActivation() {
+  if (hwnd_) SetActiveWindow(hwnd_);
 }
 
 bool Win32Window::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
