@@ -13,7 +13,8 @@
 // - When the active window closes or hides, the activation goes to the window that opened it
 //   (the one active when it was shown) if that is still loaded and visible, else to the one
 //   active most recently before it. It passes before the native window goes, so that the window
-//   system has nothing left to hand on and chooses nothing of its own.
+//   system has nothing left to hand on and chooses nothing of its own (on X, where no window
+//   manager may be there to hand it on, the keyboard would stay with the root window).
 
 #include <memory>
 #include <string_view>

@@ -137,7 +137,8 @@ void Win32Window::Show() {
 }
 
 void Win32Window::Hide() {
-  // Activated first, the next window leaves Windows no active window to hand on at the hide.
+  // The next window is activated first: Windows then has no active window to hand on at the
+  // hide, and makes no choice of its own.
   forms_.Hiding(*this);
   if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
 }
