@@ -99,7 +99,9 @@ std::vector<NativeForm*> FormSet::Loaded() const {
 }
 
 void FormSet::Activated(NativeForm& window) {
-  if (window.unloading_ || active_ == &window) return;
+  // A hidden window is never the active one, whatever a late report of the window system says
+  // (X may report a focus asked for before the hide).
+  if (window.unloading_ || active_ == &window || !window.Visible()) return;
   if (!window.openerKnown_) {
     window.opener_ = active_;
     window.openerKnown_ = true;

@@ -36,8 +36,8 @@ class NativeForm : public Window {
   virtual void Close() = 0;
   // Closed, and nothing of the window system is still delivering to it: it may be freed.
   virtual bool Drained() const { return true; }
-  // The window system makes this window the active one and gives it the keyboard, as it does
-  // for the window FormSet hands the activation to when the active one closes or hides.
+  // Asks the window system to make this the active window, with the keyboard: FormSet hands it
+  // the activation when the active window closes or hides.
   virtual void TakeActivation() = 0;
 
  private:

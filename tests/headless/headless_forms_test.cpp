@@ -118,6 +118,17 @@ TEST_F(HeadlessFormsTest, TheWindowsThatCloseWithAHeldScreenAreNotHandedTheActiv
   EXPECT_EQ(forms.ActiveWindow(), "FormB");
 }
 
+// X may report the focus a window asked for after the window has hidden again.
+TEST_F(HeadlessFormsTest, AnActivationReportedForAHiddenWindowIsIgnored) {
+  LoadA().Show();
+  forms.Load(kOther, b).Show();
+  forms.Get("FormB")->Hide();
+  forms.ClearLog();
+  forms.Activated(*forms.Get("FormB"));
+  EXPECT_THAT(forms.Log(), IsEmpty());
+  EXPECT_EQ(forms.ActiveWindow(), "FormA");
+}
+
 TEST_F(HeadlessFormsTest, OptionButtonsAreExclusiveWithinTheirContainer) {
   HeadlessWindow& window = LoadA();
   window.Show();
