@@ -377,6 +377,7 @@ TYPED_TEST_SUITE_P(FormsContract);
 
 TYPED_TEST_P(FormsContract, EachCaseGivesItsLogInOrder) {
   for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);  // for what a driver finds wrong on its way
     std::vector<std::string> log;
     // The handlers outlive the windows: the driver and its forms go first.
     std::map<std::string, std::unique_ptr<Recorder<TypeParam>>> recorders;
