@@ -50,17 +50,22 @@ class QtDriver {
     return static_cast<Qt::Key>(Qt::Key_A + (key.keyCode - 'A'));
   }
   // What the event loop would run next, deferred deletes included; then the window that the
-  // forms call active must be the one the window system has focused. X reports a focus a while
-  // after it was asked for: waiting for it also keeps a late report out of the next step.
+  // forms call active must be Qt's active window, with the window system's focus. X reports a
+  // focus a while after it was asked for: waiting for it also keeps a late report out of the
+  // next step.
   void Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const NativeForm* active = forms_.Active();
     if (active == nullptr) return;
-    const QWindow* native = static_cast<const QtWindow*>(active)->Widget()->windowHandle();
-    EXPECT_TRUE(
-        QTest::qWaitFor([native] { return QGuiApplication::focusWindow() == native; }, 2000))
-        << active->Name() << " is active for the forms but has no focus from the window system";
+    QWidget* widget = static_cast<const QtWindow*>(active)->Widget();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [widget] {
+          return QApplication::activeWindow() == widget &&
+                 QGuiApplication::focusWindow() == widget->windowHandle();
+        },
+        2000))
+        << active->Name() << " is active for the forms but not for the window system";
   }
 
   QApplication& app_ = TestApplication();  // before the forms, which filter its events

@@ -251,7 +251,13 @@ void QtWindow::TakeActivation() {
   // Qt defers an activation until the server has mapped the window; a hide and a show before
   // that lose it. Asking once more after the map keeps the keyboard with the window.
   QTimer::singleShot(0, widget_, [widget = widget_] {
-    if (widget->isVisible() && !widget->isActiveWindow()) widget->activateWindow();
+    if (!widget->isVisible() || widget->isActiveWindow()) return;
+    widget->activateWindow();
+    // Shown again before X said that its hide took the focus away, the window is still Qt's
+    // focus window, so no activation comes to make its widget the active one again.
+    if (QGuiApplication::focusWindow() == widget->windowHandle()) {
+      QApplication::setActiveWindow(widget);
+    }
   });
 }
 
