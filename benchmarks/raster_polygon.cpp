@@ -12,6 +12,7 @@
 
 #include "mode_nine_batch.h"
 #include "platform/raster/raster_surface.h"
+#include "spread.h"
 
 namespace kaleidra {
 namespace {
@@ -103,12 +104,12 @@ void ClearArea(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ChipPolygons);
-BENCHMARK(ChipsWithTheirBrushes)->Unit(benchmark::kMillisecond);
-BENCHMARK(AreaSizedPolygons);
-BENCHMARK(PolygonsReaching3000Out);
-BENCHMARK(PolygonsReachingAMillionOut);
-BENCHMARK(ClearArea);
+BENCHMARK(ChipPolygons)->Apply(bench::WithSpread);
+BENCHMARK(ChipsWithTheirBrushes)->Unit(benchmark::kMillisecond)->Apply(bench::WithSpread);
+BENCHMARK(AreaSizedPolygons)->Apply(bench::WithSpread);
+BENCHMARK(PolygonsReaching3000Out)->Apply(bench::WithSpread);
+BENCHMARK(PolygonsReachingAMillionOut)->Apply(bench::WithSpread);
+BENCHMARK(ClearArea)->Apply(bench::WithSpread);
 
 }  // namespace
 }  // namespace kaleidra

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mode_nine_batch.h"
+#include "spread.h"
 
 namespace kaleidra::bench {
 namespace {
@@ -21,7 +22,7 @@ void BM_ModeNineBatch(benchmark::State& run) {
   }
   run.SetItemsProcessed(run.iterations() * FramesPerBatch(9));
 }
-BENCHMARK(BM_ModeNineBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeNineBatch)->Unit(benchmark::kMillisecond)->Apply(WithSpread);
 
 void BM_OneFrameWithoutPixels(benchmark::State& run) {
   // The renderer's own share: the same frame on a surface that paints nothing.
@@ -39,7 +40,7 @@ void BM_OneFrameWithoutPixels(benchmark::State& run) {
   RendererState state = ModeNine();
   for (auto _ : run) DrawFrame(state, surface);
 }
-BENCHMARK(BM_OneFrameWithoutPixels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneFrameWithoutPixels)->Unit(benchmark::kMicrosecond)->Apply(WithSpread);
 
 // The surface's own share of that batch: its polygons, recorded once, painted again chip by chip
 // with the same brush discipline, without the renderer's arithmetic.
@@ -51,7 +52,7 @@ void BM_ModeNineBatchSurfaceOnly(benchmark::State& run) {
     benchmark::DoNotOptimize(surface.Pixels().data());
   }
 }
-BENCHMARK(BM_ModeNineBatchSurfaceOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeNineBatchSurfaceOnly)->Unit(benchmark::kMillisecond)->Apply(WithSpread);
 
 void BM_ModeNineBatchFloor(benchmark::State& run) {
   RasterSurface surface(kAreaWidth, kAreaHeight);
@@ -69,7 +70,7 @@ void BM_ModeNineBatchFloor(benchmark::State& run) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_ModeNineBatchFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeNineBatchFloor)->Unit(benchmark::kMillisecond)->Apply(WithSpread);
 
 }  // namespace
 }  // namespace kaleidra::bench

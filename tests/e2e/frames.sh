@@ -264,7 +264,7 @@ for WM in ${E2E_WMS:-openbox fluxbox none}; do
   # The dialog's close box closes it; the saver goes on, and a key brings the dialog back.
   read -r ux uy uw _ < <(geometry_of "$unlock")
   xdotool mousemove $((ux + uw - 14)) $((uy + 11)) click 1
-  wait_until 3 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Kaleidra\$' 2>/dev/null)\" ]" ||
+  wait_until 3 has_no_window Kaleidra ||
     fail "$WM: the unlock dialog's close box did not close it"
   running "$KPID" || fail "$WM: the close box ended the saver"
   xdotool key c

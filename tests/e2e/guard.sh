@@ -21,7 +21,7 @@ ends_at_once /s
 [ "$(ini_value KIDOU)" = 0 ] || fail "a start that the guard ended left KIDOU at 1"
 ends_at_once /c
 ends_at_once /s /g
-[ "$(xdotool search --onlyvisible --name '^SCREEN$' 2>/dev/null | wc -l)" = 0 ] ||
+has_no_window SCREEN ||
   fail "a saver opened beside the settings dialog"
 kill -TERM "$first"
 expect_ends "$first" 3 SIGTERM
@@ -32,7 +32,7 @@ expect_window SCREEN >/dev/null
 ends_at_once /s
 start_kaleidra /s /G
 relaunch=$KPID
-two_savers() { [ "$(xdotool search --onlyvisible --name '^SCREEN$' 2>/dev/null | wc -l)" = 2 ]; }
+two_savers() { [ "$(windows_titled SCREEN | wc -l)" = 2 ]; }
 wait_until 5 two_savers || fail "the relaunch opened no saver"
 running "$relaunch" || fail "/s /G ended beside a saver"
 kill -TERM "$saver" "$relaunch"

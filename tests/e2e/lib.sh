@@ -49,6 +49,7 @@ e2e_begin() {
   chmod 700 "$XDG_RUNTIME_DIR"
   INI="$XDG_CONFIG_HOME/Kaleidra/Kaleidra.ini"
   unset QT_QPA_PLATFORM
+  [ -x "$E2E_FIND_WINDOW" ] || { echo "no window finder at $E2E_FIND_WINDOW" >&2; exit 1; }
   start_xvfb
 }
 
@@ -101,22 +102,25 @@ wait_until() {
 not_running() { ! running "$1"; }
 expect_ends() { wait_until "${2:-5}" not_running "$1" || fail "process $1 did not end: $3"; }
 
-# The id of a visible window with exactly that title, or nothing.
-# xdotool gives up when a window goes away in the middle of its search (a toolkit's short-lived
-# helper window): ask again rather than fail the script.
-window_titled() {
-  local id="" _
-  for _ in 1 2 3; do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && break
-  done
-  echo "$id"
+# The ids of the visible windows with exactly that title, one a line, also inside the Composite
+# overlay, where a locked saver keeps its windows; nothing when there is none.
+E2E_FIND_WINDOW=${KALEIDRA_FIND_WINDOW:-$(dirname "$0")/../../build/linux/tests/e2e/find-window}
+windows_titled() {
+  local status=0
+  "$E2E_FIND_WINDOW" "$1" || status=$?
+  [ "$status" -le 1 ] || fail "find-window could not search"
 }
+# The id of one of them.
+window_titled() { windows_titled "$1" | head -1; }
 has_window() { [ -n "$(window_titled "$1")" ]; }
+has_no_window() { ! has_window "$1"; }
 expect_window() {
   wait_until "${2:-5}" has_window "$1" || fail "no window \"$1\""
   window_titled "$1"
 }
+
+# A key at a time until a locked saver shows its unlock dialog.
+typing_shows_dialog() { xdotool key b && sleep 0.3 && has_window Kaleidra; }
 
 ini_value() { sed -n "s/^$1=//p" "$INI" 2>/dev/null | head -1; }
 write_ini() { printf '%s\n' "[Startup]" "$@" >"$INI"; }

@@ -108,6 +108,7 @@ WAYS=(
   "click on the second monitor|xdotool mousemove 1500 300 click 1"
   "another client's grab|! $PROBE hold 2"
   "override-redirect popups shown again and again, none seen|$PROBE popups 2"
+  "a flood of new override-redirect popups, none seen|$PROBE flood 2"
   "a grab held at the start|(started while another client held the grabs)"
   "SIGTERM|kill -TERM \$SPID"
   "SIGHUP|kill -HUP \$SPID"
@@ -130,6 +131,7 @@ covered && fail "the desktop looks covered with no saver running"
 desktop_shows || fail "the logo and the terminal do not show with no saver running"
 grabs_refused && fail "the probe's grabs are refused with no saver running"
 "$PROBE" popups 0.3 >/dev/null && fail "the probe's popups do not show with no saver running"
+"$PROBE" flood 0.3 >/dev/null && fail "the probe's flood does not show with no saver running"
 
 tried=0
 worked=()
@@ -210,7 +212,7 @@ for _ in $(seq 50); do
   wait_until 5 held && mapped=$((mapped + 1))
   kill -KILL -- "-$KPID"
   wait_until 5 session_gone || fail "a saver of the start loop did not go"
-  wait_until 3 bash -c "! xdotool search --onlyvisible --name '^SCREEN\$' >/dev/null" ||
+  wait_until 3 has_no_window SCREEN ||
     fail "a killed saver's window stayed"
 done
 echo "locked starts that mapped and grabbed: $mapped of 50"

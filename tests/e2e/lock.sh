@@ -44,7 +44,7 @@ xdotool key Return
 expect_window エラー >/dev/null
 import -window root "$E2E_ARTIFACTS/$E2E_NAME-wrong-password.png"
 xdotool key Return
-wait_until 3 bash -c "! xdotool search --onlyvisible --name '^エラー\$' >/dev/null" ||
+wait_until 3 has_no_window エラー ||
   fail "the message box stayed"
 running "$KPID" || fail "a wrong password ended the run"
 has_window Kaleidra || fail "the unlock dialog closed after a wrong password"

@@ -36,7 +36,7 @@ start_kaleidra /s
 # One saver on the screen, holding the keyboard and pointer: its pid in SPID, window in SAVER.
 holds() {
   local windows
-  windows=$(xdotool search --onlyvisible --name '^SCREEN$' 2>/dev/null) || return 1
+  windows=$(windows_titled SCREEN) && [ -n "$windows" ] || return 1
   [ "$(wc -l <<<"$windows")" = 1 ] && SAVER=$windows &&
     SPID=$(xdotool getwindowpid "$SAVER" 2>/dev/null) && [ "$SPID" != "${OLD:-}" ] &&
     ! running "${OLD:-0}" && "$GRABS" >/dev/null
@@ -59,8 +59,10 @@ for way in TERM KILL SEGV xkill; do
     tell stop
     echo "$UNCOVERED" >>"$E2E_TMP/uncovered"
     echo "$KEYS" >>"$E2E_TMP/keys"
-    [ "$UNCOVERED" = 0 ] || failures=$((failures + 1))
-    [ "$KEYS" = 0 ] || failures=$((failures + 1))
+    if [ "$UNCOVERED" != 0 ] || [ "$KEYS" != 0 ]; then
+      failures=$((failures + 1))
+      echo "$way run $run: uncovered ms $UNCOVERED, keys reaching the probe $KEYS"
+    fi
   done
   echo "$way: uncovered ms $(spread <"$E2E_TMP/uncovered"), keys reaching the probe" \
     "$(spread <"$E2E_TMP/keys") (min/median/max of $RUNS)"

@@ -78,8 +78,7 @@ while read -r setting percent left top width height; do
 
   xdotool key a
   dialog() { DIALOG=$(window_titled Kaleidra) && [ -n "$DIALOG" ]; }
-  wait_until 5 bash -c 'xdotool key b; sleep 0.3; xdotool search --onlyvisible --name "^Kaleidra\$"' \
-    >/dev/null || fail "$setting: no unlock dialog"
+  wait_until 5 typing_shows_dialog || fail "$setting: no unlock dialog"
   dialog
   centred "$DIALOG" || fail "$setting: unlock dialog at $(geometry_of "$DIALOG")"
   read -r _ _ dialog_width _ < <(geometry_of "$DIALOG")
@@ -89,7 +88,7 @@ while read -r setting percent left top width height; do
     fail "$setting: unlock dialog $dialog_width wide, not about $expected_width"
   # Saver and watcher at once, so that nothing relaunches.
   kill -KILL -- "-$KPID"
-  wait_until 5 bash -c '! xdotool search --onlyvisible --name "^SCREEN\$"' >/dev/null ||
+  wait_until 5 has_no_window SCREEN ||
     fail "$setting: the saver stayed"
 done <<'CASES'
 Xft.dpi=96 100 807 578 433 380

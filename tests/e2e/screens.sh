@@ -33,8 +33,7 @@ wait_until 5 logos 2 || fail "no second logo"
 wait_until 3 second_black || fail "a window mapped on the second screen stays above the saver"
 
 xdotool key a
-wait_until 5 bash -c 'xdotool key b; sleep 0.3; xdotool search --onlyvisible --name "^Kaleidra\$"' \
-  >/dev/null || fail "no unlock dialog"
+wait_until 5 typing_shows_dialog || fail "no unlock dialog"
 xdotool type --delay 20 abc
 xdotool key Return
 expect_ends "$KPID" 5 "the right password"

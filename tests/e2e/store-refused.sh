@@ -66,7 +66,7 @@ dismiss_message() {
   box=$(expect_window エラー)
   import -window root "$E2E_ARTIFACTS/store-refused-$1.png"
   xdotool windowfocus "$box" key Return 2>/dev/null || true
-  wait_until 3 bash -c "! xdotool search --onlyvisible --name '^エラー\$' >/dev/null" ||
+  wait_until 3 has_no_window エラー ||
     fail "$1: the message box stayed"
 }
 

@@ -18,7 +18,7 @@ cp "$(dirname "$KALEIDRA")/kaleidra-watcher" "$E2E_TMP/bin/"
 # One saver on the screen, not the old one, holding the keyboard and pointer: its pid in SPID.
 holds() {
   local windows
-  windows=$(xdotool search --onlyvisible --name '^SCREEN$' 2>/dev/null) || return 1
+  windows=$(windows_titled SCREEN) && [ -n "$windows" ] || return 1
   [ "$(wc -l <<<"$windows")" = 1 ] && SPID=$(xdotool getwindowpid "$windows" 2>/dev/null) &&
     [ "$SPID" != "${OLD:-}" ] && ! running "${OLD:-0}" && "$GRABS" >/dev/null
 }

@@ -115,6 +115,16 @@ std::vector<std::uint32_t> QtScreenHold::OwnWindowsAbove() const {
   return windows;
 }
 
+std::vector<std::uint32_t> QtScreenHold::OwnTransients() const {
+  std::vector<std::uint32_t> windows;
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->isVisible() && (window->type() == Qt::Popup || window->type() == Qt::ToolTip)) {
+      windows.push_back(static_cast<std::uint32_t>(window->winId()));
+    }
+  }
+  return windows;
+}
+
 void QtScreenHold::Later(std::function<void()> task) {
   QTimer::singleShot(0, this, std::move(task));
 }

@@ -46,6 +46,7 @@ class QtScreenHold : private QObject, private QAbstractNativeEventFilter, privat
   bool SaverShown() const override;
   bool PopupOpen() const override;
   std::vector<std::uint32_t> OwnWindowsAbove() const override;
+  std::vector<std::uint32_t> OwnTransients() const override;
   void SaverDestroyed() override { onDestroyed_(); }
   void Later(std::function<void()> task) override;
 

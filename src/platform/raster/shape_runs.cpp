@@ -58,20 +58,6 @@ Run* ShapeRuns::AddRuns(std::uint64_t bits, int row, std::uint8_t ink, Run* next
   return next;
 }
 
-void ShapeRuns::Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
-                      std::uint32_t penPixel) const {
-  const std::int64_t left = std::int64_t{first.x} + cornerX_;
-  const std::int64_t top = std::int64_t{first.y} + cornerY_;
-  if (left + columns_ <= 0 || top + rows_ <= 0 || left >= grid.width || top >= grid.height) return;
-  const std::uint32_t inks[2] = {fillPixel, penPixel};
-  if (left >= 0 && top >= 0 && left + columns_ <= grid.width && top + rows_ <= grid.height &&
-      grid.width == stride_) {
-    PaintInside(grid, left, top, inks);
-  } else {
-    PaintClipped(grid, left, top, inks);
-  }
-}
-
 void ShapeRuns::PaintInside(const PixelGrid& grid, std::int64_t left, std::int64_t top,
                             const std::uint32_t (&inks)[2]) const {
   std::uint32_t* const corner = grid.pixels + top * grid.width + left;
@@ -105,17 +91,6 @@ void ShapeCache::Forget() {
   // Once in four billion: no slot may keep a generation that comes round again.
   for (Slot& slot : slots_) slot.generation = 0;
   generation_ = 1;
-}
-
-const ShapeRuns* ShapeCache::RunsOf(const Point (&points)[6], bool fills, bool sameInk) {
-  const ShapeKey key = ShapeRuns::KeyOf(points, fills, sameInk);
-  if (!key.Valid()) return nullptr;
-  for (const Recent& recent : recent_) {
-    if (recent.key == key) return recent.shape;
-  }
-  const ShapeRuns* found = Find(points, key, fills, sameInk);
-  if (found != nullptr) recent_ = {Recent{key, found}, recent_[0]};
-  return found;
 }
 
 const ShapeRuns* ShapeCache::Find(const Point (&points)[6], const ShapeKey& key, bool fills,

@@ -53,13 +53,10 @@ class ShapeRuns {
   static bool Fits(const Box& box);
   // Inline, as it runs for every polygon painted; all in registers: offsets stored to an array
   // and read back as wider words would stall.
-  static ShapeKey KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
+  [[gnu::always_inline]] static ShapeKey KeyOf(const Point (&points)[6], bool fills, bool sameInk) {
     std::uint64_t outside = 0;
     const auto byte = [&outside](std::int32_t value, std::int32_t origin, int shift) {
-      const std::int64_t offset = std::int64_t{value} - origin;
-      // Nonzero once the offset leaves a signed byte: offset + 128 is then below 0 or above 255.
-      outside |= static_cast<std::uint64_t>(offset + 128) >> 8;
-      return (static_cast<std::uint64_t>(offset) & 0xFF) << shift;
+      return OffsetByte(value, origin, shift, outside);
     };
     const Point o = points[0];
     const std::uint64_t low = byte(points[1].x, o.x, 0) | byte(points[1].y, o.y, 8) |
@@ -77,12 +74,36 @@ class ShapeRuns {
   // Returns how many were written.
   int Build(const Point (&points)[6], const Box& box, bool fills, bool sameInk, int stride,
             Run* storage);
-  // The fill in fillPixel and the outline in penPixel, with the first point at `first`.
-  void Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
-             std::uint32_t penPixel) const;
+  // The fill in fillPixel and the outline in penPixel, with the first point at `first`. Inline,
+  // as it runs for every polygon painted.
+  [[gnu::always_inline]] void Paint(const PixelGrid& grid, Point first, std::uint32_t fillPixel,
+                                    std::uint32_t penPixel) const {
+    const std::int64_t left = std::int64_t{first.x} + cornerX_;
+    const std::int64_t top = std::int64_t{first.y} + cornerY_;
+    if (left + columns_ <= 0 || top + rows_ <= 0 || left >= grid.width || top >= grid.height) {
+      return;
+    }
+    const std::uint32_t inks[2] = {fillPixel, penPixel};
+    if (left >= 0 && top >= 0 && left + columns_ <= grid.width && top + rows_ <= grid.height &&
+        grid.width == stride_) {
+      PaintInside(grid, left, top, inks);
+    } else {
+      PaintClipped(grid, left, top, inks);
+    }
+  }
 
  private:
   enum Ink : std::uint8_t { kFill, kPen };
+
+  // The offset of value from origin as a byte moved up by shift. Once the offset leaves a signed
+  // byte, offset + 128 is below 0 or above 255, and `outside` gets a bit. Told to inline: GCC for
+  // Windows kept it out of line, a call for each of the ten offsets of every polygon.
+  [[gnu::always_inline]] static std::uint64_t OffsetByte(std::int32_t value, std::int32_t origin,
+                                                         int shift, std::uint64_t& outside) {
+    const std::int64_t offset = std::int64_t{value} - origin;
+    outside |= static_cast<std::uint64_t>(offset + 128) >> 8;
+    return (static_cast<std::uint64_t>(offset) & 0xFF) << shift;
+  }
 
   Run* AddRuns(std::uint64_t bits, int row, std::uint8_t ink, Run* next) const;
   void PaintInside(const PixelGrid& grid, std::int64_t left, std::int64_t top,
@@ -112,8 +133,19 @@ class ShapeCache {
   ShapeCache(ShapeCache&&) = default;
   ShapeCache& operator=(ShapeCache&&) = default;
   // The runs of the polygon, built now when they are not kept yet; nullptr when it is too big.
-  // Valid until the next call.
-  const ShapeRuns* RunsOf(const Point (&points)[6], bool fills, bool sameInk);
+  // Valid until the next call. Inline up to the look-up, as nearly every polygon painted is one
+  // of the last two shapes.
+  [[gnu::always_inline]] const ShapeRuns* RunsOf(const Point (&points)[6], bool fills,
+                                                 bool sameInk) {
+    const ShapeKey key = ShapeRuns::KeyOf(points, fills, sameInk);
+    if (!key.Valid()) return nullptr;
+    for (const Recent& recent : recent_) {
+      if (recent.key == key) return recent.shape;
+    }
+    const ShapeRuns* found = Find(points, key, fills, sameInk);
+    if (found != nullptr) recent_ = {Recent{key, found}, recent_[0]};
+    return found;
+  }
   // Drops every shape kept, at no cost per shape.
   void Forget();
 

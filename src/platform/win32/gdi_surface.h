@@ -1,6 +1,8 @@
 #pragma once
 // The drawing area painted with real GDI on a 32-bit top-down memory DIB, so that the picture
-// survives being covered: the window that shows it blits the DIB when it paints.
+// survives being covered: the window that shows it blits the DIB when it paints. The surface
+// keeps the rectangle its painting changed since it was last presented, so that only that part
+// goes to the screen.
 
 #include <windows.h>
 
@@ -31,8 +33,9 @@ class GdiSurface final : public DrawingSurface {
 
   // A new, black bitmap of that size; pen and brush stay selected.
   void Resize(int width, int height);
-  // Called when the painting so far is to be shown (the owning window repaints).
-  void OnPresent(std::function<void()> present) { present_ = std::move(present); }
+  // Called when the painting so far is to be shown, with the rectangle of the bitmap that changed
+  // since the last time; never with an empty one.
+  void OnPresent(std::function<void(const RECT&)> present) { present_ = std::move(present); }
   HDC Dc() const { return dc_; }
   // 0x00RRGGBB, row by row from the top.
   std::span<const std::uint32_t> Pixels() const;
@@ -47,7 +50,11 @@ class GdiSurface final : public DrawingSurface {
   std::uint32_t* bits_ = nullptr;
   int width_ = 0;
   int height_ = 0;
-  std::function<void()> present_;
+  // What changed since the last Present, and where anything but black may be since the last
+  // Clear; both within the bitmap, empty when left == right.
+  RECT changed_ = {};
+  RECT painted_ = {};
+  std::function<void(const RECT&)> present_;
 };
 
 }  // namespace kaleidra::win32

@@ -104,7 +104,7 @@ class Win32Window final : public NativeForm {
   static LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleForm(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandlePicture(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
-  void PaintPicture(const Control& control, HDC dc);
+  void PaintPicture(const Control& control, HDC dc, const RECT& asked);
   LRESULT ControlColour(HWND control, HDC dc);
 
   Win32Forms& forms_;

@@ -4,6 +4,7 @@
 // windowsx.h needs the types of windows.h.
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -340,7 +341,7 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(control.hwnd, &paint);
-      PaintPicture(control, dc);
+      PaintPicture(control, dc, paint.rcPaint);
       EndPaint(control.hwnd, &paint);
       return 0;
     }
@@ -358,7 +359,8 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
   }
 }
 
-void Win32Window::PaintPicture(const Control& control, HDC dc) {
+// Only what the system asks for: the part a batch changed, or what another window uncovered.
+void Win32Window::PaintPicture(const Control& control, HDC dc, const RECT& asked) {
   RECT client;
   GetClientRect(control.hwnd, &client);
   // A picture painted at 15 twips a pixel covers the whole box once stretched.
@@ -371,7 +373,12 @@ void Win32Window::PaintPicture(const Control& control, HDC dc) {
     // Each pixel reaches the screen once: the back colour goes only where the picture does not.
     const int width = control.surface->Width();
     const int height = control.surface->Height();
-    BitBlt(dc, 0, 0, width, height, control.surface->Dc(), 0, 0, SRCCOPY);
+    const RECT shown = {asked.left, asked.top, std::min<LONG>(asked.right, width),
+                        std::min<LONG>(asked.bottom, height)};
+    if (shown.left < shown.right && shown.top < shown.bottom) {
+      BitBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
+             control.surface->Dc(), shown.left, shown.top, SRCCOPY);
+    }
     if (client.right <= width && client.bottom <= height) return;
     ExcludeClipRect(dc, 0, 0, width, height);
   }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/posix/saver_watcher.h"
+#include "platform/x11/composite_overlay.h"
 #include "platform/x11/xcb_replies.h"
 
 namespace kaleidra {
@@ -68,6 +69,10 @@ ScreenHold::~ScreenHold() {
   const bool handedOver = !handOver_ || HandOver();
   // A successor that never came: the cover stays, and the watcher starts another.
   if (locked_ && handedOver) TellWatcherSettled();
+  if (watch_ != nullptr) LeaveOverlay();
+  // A successor has the overlay's input as it needs it; otherwise a compositing manager may hold
+  // the overlay on, and the desktop beneath must get its clicks again.
+  if (watch_ != nullptr && overlay_ != 0 && !handOver_) PassInputOn(watch_, overlay_);
   if (handedOver) DestroyCover();
   if (watch_ != nullptr) xcb_disconnect(watch_);
   if (toolkit_ != nullptr) {
@@ -97,7 +102,10 @@ void ScreenHold::Cover(const PixelRect& rect) {
 }
 
 void ScreenHold::Shown() {
-  if (watch_ != nullptr && !marked_) CoverOtherScreens();
+  if (watch_ != nullptr && !marked_) {
+    TakeOverlay();
+    CoverOtherScreens();
+  }
   Round(Restacking::Check);
   // Once the events run, the set-up's hide and show are over: a saver handing over to this one
   // lets go of the grabs only then, when no hide can send the focus back to the root.
@@ -204,9 +212,9 @@ void ScreenHold::Handle(const xcb_generic_event_t& event) {
     }
     case XCB_REPARENT_NOTIFY: {
       const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
-      if (reparent.window == saver && reparent.parent != root_) {
+      if (reparent.window == saver && reparent.parent != Parent()) {
         const PixelRect place = covered_.value_or(PixelRect{});
-        xcb_reparent_window(watch_, saver, root_, static_cast<std::int16_t>(place.left),
+        xcb_reparent_window(watch_, saver, Parent(), static_cast<std::int16_t>(place.left),
                             static_cast<std::int16_t>(place.top));
       }
       return;
@@ -254,21 +262,22 @@ void ScreenHold::CoverOtherScreens() {
     if (number == screenNumber_) continue;
     const xcb_screen_t& screen = *it.data;
     const std::uint32_t window = xcb_generate_id(watch_);
+    const std::uint32_t overlay = HoldOverlay(watch_, screen.root);
+    const std::uint32_t parent = overlay != 0 ? overlay : screen.root;
     const std::uint32_t values[] = {screen.black_pixel, 1};
-    xcb_create_window(watch_, XCB_COPY_FROM_PARENT, window, screen.root, 0, 0,
-                      screen.width_in_pixels, screen.height_in_pixels, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
+    xcb_create_window(watch_, XCB_COPY_FROM_PARENT, window, parent, 0, 0, screen.width_in_pixels,
+                      screen.height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(watch_, window);
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(watch_, screen.root, XCB_CW_EVENT_MASK, &mask);
-    otherScreens_.push_back({screen.root, window});
+    otherScreens_.push_back({screen.root, parent, window});
   }
 }
 
 void ScreenHold::RestackOtherScreens() {
   for (const OtherScreen& other : otherScreens_) {
-    const std::vector<std::uint32_t> children = ChildrenOf(watch_, other.root);
+    const std::vector<std::uint32_t> children = ChildrenOf(watch_, other.parent);
     if (!children.empty() && children.back() != other.window) RaiseToTop(watch_, other.window);
   }
 }
@@ -276,13 +285,11 @@ void ScreenHold::RestackOtherScreens() {
 void ScreenHold::Restack() {
   if (watch_ == nullptr) return;
   RestackOtherScreens();
-  const std::vector<std::uint32_t> children = ChildrenOf(watch_, root_);
+  std::vector<std::uint32_t> children = ChildrenOf(watch_, Parent());
+  if (MoveIntoOverlay(children)) children = ChildrenOf(watch_, Parent());
   const auto first = children.begin();
   const auto last = children.end();
-  std::vector<std::uint32_t> wanted{windows_.Saver()};
-  if (cover_ != 0) wanted.insert(wanted.begin(), cover_);
-  const std::vector<std::uint32_t> above = windows_.OwnWindowsAbove();
-  wanted.insert(wanted.end(), above.begin(), above.end());
+  const std::vector<std::uint32_t> wanted = OwnStack();
   // The top of the stack, from the cover up, must be the cover, the saver and then our windows in
   // order. Another saver of this program (a relaunch that is taking over) and its cover are left
   // where they are, or the two would raise themselves over each other for ever.
@@ -296,6 +303,65 @@ void ScreenHold::Restack() {
     if (top == wanted) return;
   }
   for (std::uint32_t window : wanted) RaiseToTop(watch_, window);
+}
+
+std::vector<std::uint32_t> ScreenHold::OwnStack() const {
+  std::vector<std::uint32_t> stack{windows_.Saver()};
+  if (cover_ != 0) stack.insert(stack.begin(), cover_);
+  for (const auto& windows : {windows_.OwnWindowsAbove(), windows_.OwnTransients()}) {
+    stack.insert(stack.end(), windows.begin(), windows.end());
+  }
+  return stack;
+}
+
+void ScreenHold::TakeOverlay() {
+  overlay_ = HoldOverlay(watch_, root_);
+  if (overlay_ == 0) return;
+  TakeInput(watch_, overlay_);
+  // The saver's own events (unmapped, moved, destroyed) come from there once it is inside.
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(watch_, overlay_, XCB_CW_EVENT_MASK, &mask);
+}
+
+// The toolkit makes and maps its windows in the root, beneath the overlay; each goes in where it
+// stands, since the overlay covers the screen from its corner. Only windows the root holds: one
+// in a window manager's frame is the manager's to place.
+bool ScreenHold::MoveIntoOverlay(const std::vector<std::uint32_t>& inOverlay) {
+  if (overlay_ == 0) return false;
+  bool moved = false;
+  for (std::uint32_t window : OwnStack()) {
+    if (window == cover_ ||
+        std::find(inOverlay.begin(), inOverlay.end(), window) != inOverlay.end() ||
+        ParentOf(watch_, window) != root_) {
+      continue;
+    }
+    const auto at =
+        OwnReply(xcb_get_geometry_reply(watch_, xcb_get_geometry(watch_, window), nullptr));
+    if (!at) continue;
+    xcb_reparent_window(watch_, window, overlay_, at->x, at->y);
+    if (std::find(movedIntoOverlay_.begin(), movedIntoOverlay_.end(), window) ==
+        movedIntoOverlay_.end()) {
+      movedIntoOverlay_.push_back(window);
+    }
+    moved = true;
+  }
+  return moved;
+}
+
+// The overlay takes its children with it when the last client lets go; the toolkit would then
+// find its windows gone under it.
+void ScreenHold::LeaveOverlay() {
+  if (movedIntoOverlay_.empty()) return;
+  for (std::uint32_t window : movedIntoOverlay_) {
+    const auto at =
+        OwnReply(xcb_get_geometry_reply(watch_, xcb_get_geometry(watch_, window), nullptr));
+    if (at && ParentOf(watch_, window) == overlay_) {
+      xcb_reparent_window(watch_, window, root_, at->x, at->y);
+    }
+  }
+  movedIntoOverlay_.clear();
+  // Answered, so done before the connection closes.
+  std::free(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
 }
 
 bool ScreenHold::HoldsScreenElsewhere(std::uint32_t window) { return MarkOf(window) != Mark::None; }
@@ -330,7 +396,7 @@ void ScreenHold::RaiseCover() {
                                 XCB_EVENT_MASK_POINTER_MOTION;
   const std::uint32_t values[] = {black_, 1, stopped};
   const PixelRect place = covered_.value_or(PixelRect{});
-  xcb_create_window(watch_, XCB_COPY_FROM_PARENT, cover_, root_,
+  xcb_create_window(watch_, XCB_COPY_FROM_PARENT, cover_, Parent(),
                     static_cast<std::int16_t>(place.left), static_cast<std::int16_t>(place.top),
                     static_cast<std::uint16_t>(std::max(place.right - place.left, 1)),
                     static_cast<std::uint16_t>(std::max(place.bottom - place.top, 1)), 0,
@@ -351,7 +417,7 @@ void ScreenHold::RaiseCover() {
 // alive: the first kill only closes its connection, which leaves the cover kept as if it had died,
 // and the second takes that down.
 void ScreenHold::TakeDownOtherCovers() {
-  for (std::uint32_t window : ChildrenOf(watch_, root_)) {
+  for (std::uint32_t window : TopWindows(watch_, root_, overlay_)) {
     if (window == cover_ || MarkOf(window) != Mark::Cover) continue;
     xcb_kill_client(watch_, window);
     xcb_kill_client(watch_, window);
@@ -372,7 +438,7 @@ ScreenHold::Mark ScreenHold::Successor() {
   // Once the toolkit's connection is gone, so is our window, and its id may name the successor's.
   const bool ownWindowGone = toolkit_ == nullptr || xcb_connection_has_error(toolkit_);
   Mark most = Mark::None;
-  for (std::uint32_t window : ChildrenOf(watch_, root_)) {
+  for (std::uint32_t window : TopWindows(watch_, root_, overlay_)) {
     if (window == windows_.Saver() && !ownWindowGone) continue;
     const Mark mark = MarkOf(window);
     if ((mark == Mark::Shown || mark == Mark::Holds) && Viewable(watch_, window)) {

@@ -5,8 +5,11 @@
 // holds the keyboard and pointer grabs: asked again and again while another client holds one or a
 // window of ours stands above, and again whenever the server says a grab or the focus went; the
 // grabs go through the toolkit's own connection with owner events, so the toolkit still delivers
-// keys and clicks to every window of ours. Every other X screen of the display gets a plain black
-// window. Without an X server it does nothing.
+// keys and clicks to every window of ours. Where the server has the Composite extension, the
+// saver's window and ours above it live in the overlay window, above every popup, from the moment
+// the saver shows until it goes, and the overlay takes clicks meanwhile even where a compositing
+// manager made it let them through. Every other X screen of the display gets a plain black
+// window, in that screen's overlay where it has one. Without an X server it does nothing.
 //
 // Locked, it also hands the screen over without a gap. A locked saver keeps a black cover window
 // just beneath its own on a connection whose resources the server keeps when this process dies,
@@ -42,6 +45,8 @@ class HeldWindows {
   // This process's shown top-level windows other than the saver, in the order they stand above
   // it: in the order they were made, a modal one last.
   virtual std::vector<std::uint32_t> OwnWindowsAbove() const = 0;
+  // Its shown menus and tool tips, which stand above all of those.
+  virtual std::vector<std::uint32_t> OwnTransients() const = 0;
   // Another client destroyed the saver's window.
   virtual void SaverDestroyed() = 0;
   // Runs the task once the toolkit's present event handling is over.
@@ -91,6 +96,15 @@ class ScreenHold {
   void Handle(const xcb_generic_event_t& event);
   void KeepPlace(const xcb_configure_notify_event_t& configure);
   void Restack();
+  // The windows of ours that belong at the top, from the saver (or its cover) up.
+  std::vector<std::uint32_t> OwnStack() const;
+  void TakeOverlay();
+  // Moves those of ours that stand in the root into the overlay; true when one moved.
+  bool MoveIntoOverlay(const std::vector<std::uint32_t>& inOverlay);
+  // Gives the root back the windows the overlay has of ours, before the overlay goes.
+  void LeaveOverlay();
+  // Where our windows stand: the overlay, or the root where the server has none.
+  std::uint32_t Parent() const { return overlay_ != 0 ? overlay_ : root_; }
   void TakeFocus();
   // The saver's window carries a mark, so that savers of other processes of ours know it, and
   // tells by it whether it holds the grabs yet; the cover carries one of its own.
@@ -115,6 +129,8 @@ class ScreenHold {
   // A connection of our own for the root window's events, so that the toolkit's never sees them.
   xcb_connection_t* watch_ = nullptr;
   std::uint32_t root_ = 0;
+  std::uint32_t overlay_ = 0;
+  std::vector<std::uint32_t> movedIntoOverlay_;
   std::uint32_t black_ = 0;
   std::uint32_t mark_ = 0;
   bool marked_ = false;
@@ -125,6 +141,7 @@ class ScreenHold {
   int screenNumber_ = 0;
   struct OtherScreen {
     std::uint32_t root;
+    std::uint32_t parent;  // the screen's overlay, or its root
     std::uint32_t window;
   };
   std::vector<OtherScreen> otherScreens_;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/x11/composite_overlay.h"
 #include "platform/x11/xcb_replies.h"
 
 namespace kaleidra {
@@ -95,10 +96,22 @@ std::string X11Connection::TitleOf(std::uint32_t window) {
   return Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).value_or("");
 }
 
+// A locked saver keeps its windows in the overlay: looked into only when the root's tree has no
+// such window, since holding the overlay for a moment maps it when no one else holds it.
 std::uint32_t X11Connection::FindByClassAndTitle(std::string_view className,
                                                  std::string_view title) {
   if (!connection_ || className.empty()) return 0;
-  std::vector<std::uint32_t> pending = ChildrenOf(connection_, root_);
+  if (const std::uint32_t found = FindBeneath(root_, className, title); found != 0) return found;
+  const std::uint32_t overlay = HoldOverlay(connection_, root_);
+  if (overlay == 0) return 0;
+  const std::uint32_t found = FindBeneath(overlay, className, title);
+  ReleaseOverlay(connection_, root_);
+  return found;
+}
+
+std::uint32_t X11Connection::FindBeneath(std::uint32_t top, std::string_view className,
+                                         std::string_view title) {
+  std::vector<std::uint32_t> pending = ChildrenOf(connection_, top);
   while (!pending.empty()) {
     std::uint32_t window = pending.back();
     pending.pop_back();

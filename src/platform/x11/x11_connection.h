@@ -55,6 +55,7 @@ class X11Connection {
   std::optional<std::string> Property(std::uint32_t window, std::uint32_t property,
                                       std::uint32_t type);
   std::uint32_t Parent(std::uint32_t window);
+  std::uint32_t FindBeneath(std::uint32_t top, std::string_view className, std::string_view title);
   std::string TitleOf(std::uint32_t window);
   bool Exists(std::uint32_t window);
 

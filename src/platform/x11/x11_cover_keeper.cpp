@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/x11/composite_overlay.h"
 #include "platform/x11/saver_marks.h"
 #include "platform/x11/xcb_replies.h"
 
@@ -39,6 +40,7 @@ void X11CoverKeeper::Hold(std::uint32_t cover) {
   xcb_grab_pointer(connection_, 0, cover, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
                    XCB_NONE, XCB_CURRENT_TIME);
   xcb_flush(connection_);
+  cover_ = cover;
   holding_ = true;
 }
 
@@ -56,7 +58,11 @@ void X11CoverKeeper::HandOver() {
 
 bool X11CoverKeeper::NewSaverShown() {
   if (xcb_connection_has_error(connection_)) return true;
-  for (std::uint32_t window : ChildrenOf(connection_, root_)) {
+  // Only a new saver that holds the screen takes the cover down.
+  const std::uint32_t coverParent = ParentOf(connection_, cover_);
+  if (coverParent == 0) return true;
+  const std::uint32_t overlay = coverParent != root_ ? coverParent : 0;
+  for (std::uint32_t window : TopWindows(connection_, root_, overlay)) {
     const SaverMark mark = ReadSaverMark(connection_, window, mark_);
     if (mark != SaverMark::Shown && mark != SaverMark::Holds) continue;
     const auto attributes = OwnReply(xcb_get_window_attributes_reply(

@@ -3,7 +3,8 @@
 // its cover stays on the screen, but the keyboard focus falls back to the root window and the
 // grabs are free: the watcher, connected ahead of time, gives the focus to the cover and takes
 // the grabs on it at once, and lets go of them once the new saver's window is up, which then
-// takes them within a few milliseconds while the focus still rests on the cover.
+// takes them within a few milliseconds while the focus still rests on the cover. Where the cover
+// stands in the Composite overlay, the new saver's window goes there too.
 
 #include <cstdint>
 
@@ -29,6 +30,7 @@ class X11CoverKeeper : public CoverKeeper {
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
+  std::uint32_t cover_ = 0;
   std::uint32_t mark_ = 0;
   bool holding_ = false;
 };

@@ -20,6 +20,8 @@
 //   e2e_tool title CLASS                the title of a visible top-level window of that class
 //   e2e_tool store-access read|all      lets everyone only read, or do anything with, the
 //                                       settings key (it must exist), as a policy might
+//   e2e_tool repaint TITLE              asks our window TITLE's picture boxes to paint their
+//                                       middle again, as after an uncover
 // Exit status 0 when the window was found (or the preview behaved), 1 otherwise.
 
 #include <windows.h>
@@ -385,6 +387,24 @@ int StoreAccess(const std::wstring& access) {
   return set ? 0 : 1;
 }
 
+// Asks our window TITLE's picture boxes to paint their middle again, as the system does for the
+// part of a window that another one uncovers.
+int Repaint(const std::wstring& title) {
+  HWND window = FindOurs(title);
+  if (!window) return 1;
+  int asked = 0;
+  for (HWND child : Children(window)) {
+    if (ClassOf(child) != L"KaleidraPicture" || !IsWindowVisible(child)) continue;
+    RECT client = {};
+    GetClientRect(child, &client);
+    // Off the corner, so that a part painted from the wrong place in the picture shows.
+    const RECT middle = {client.right / 4, client.bottom / 4, client.right * 3 / 4,
+                         client.bottom * 3 / 4};
+    if (RedrawWindow(child, &middle, nullptr, RDW_INVALIDATE | RDW_UPDATENOW)) ++asked;
+  }
+  return asked > 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -405,8 +425,9 @@ int wmain(int argc, wchar_t** argv) {
   if (args.size() == 3 && args[0] == L"decoy") return Decoy(args[1], _wtoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == L"title") return Title(args[1]);
   if (args.size() == 2 && args[0] == L"store-access") return StoreAccess(args[1]);
+  if (args.size() == 2 && args[0] == L"repaint") return Repaint(args[1]);
   Print(
       L"usage: e2e_tool info|where|close|endsession|preview|screen|attack|front|decoy|title|"
-      L"store-access ...");
+      L"store-access|repaint ...");
   return 2;
 }

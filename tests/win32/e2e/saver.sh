@@ -86,6 +86,11 @@ for dpi in 96 144 192; do
   pass "at $dpi dpi SCREEN covers the ${width}x$height screen and batch 1 fills the ${aw}x$ah area at $ax,$ay"
 
   if [ "$dpi" = 96 ]; then
+    # A part of the area painted again, as the system asks after an uncover, shows the batch's
+    # own pixels there.
+    tool repaint SCREEN || fail "no picture box on SCREEN to paint again"
+    wait_until 3 shows_batch || fail "the middle of the area painted again differs from batch 1"
+    pass "a part of the area painted again on the system's request shows the batch"
     xdotool key x
     wait_exit "$saver" 10 || fail "a key did not end the run"
     pass "a key ends the run"
