@@ -23,6 +23,7 @@ void FormSet::FreeDrained() {
 FormSet::~FormSet() = default;
 
 void FormSet::FreeAll() {
+  active_ = nullptr;
   activations_.clear();
   loaded_.clear();
   unloaded_.clear();
@@ -59,7 +60,8 @@ void FormSet::Unload(std::string_view name) {
                                   [window](const auto& w) { return w.get() == window; });
   unloaded_.push_back(std::move(*found));
   loaded_.erase(found);
-  std::erase(activations_, window);
+  Forget(*window);
+  PassActivationOn(*window);
   window->Close();
   if (window->HoldsScreen()) UnloadAboveHeldScreen();
   natives_.FormUnloaded(*window);
@@ -96,17 +98,61 @@ std::vector<NativeForm*> FormSet::Loaded() const {
   return windows;
 }
 
-void FormSet::NoteActivated(NativeForm& window) {
+void FormSet::Activated(NativeForm& window) {
+  // A hidden window is never the active one, whatever a late report of the window system says
+  // (X may report a focus asked for before the hide).
+  if (window.unloading_ || active_ == &window || !window.Visible()) return;
+  if (!window.openerKnown_) {
+    window.opener_ = active_;
+    window.openerKnown_ = true;
+  }
+  active_ = &window;
   std::erase(activations_, &window);
   activations_.push_back(&window);
+  Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
+}
+
+void FormSet::Hiding(NativeForm& window) {
+  Call call(*this);
+  PassActivationOn(window);
+  // Shown again, it is opened anew by whichever window is active then.
+  window.opener_ = nullptr;
+  window.openerKnown_ = false;
+}
+
+void FormSet::Forget(const NativeForm& gone) {
+  std::erase(activations_, &gone);
+  for (const auto& window : loaded_) {
+    if (window->opener_ == &gone) window->opener_ = nullptr;
+  }
+}
+
+void FormSet::PassActivationOn(const NativeForm& leaving) {
+  if (active_ != &leaving) return;
+  active_ = nullptr;
+  NativeForm* heir =
+      CanTakeActivationFrom(leaving.opener_, leaving) ? leaving.opener_ : ActivationHeir(leaving);
+  if (heir == nullptr) return;
+  heir->TakeActivation();
+  // The window system may have said so already, or chosen another window while it did.
+  if (active_ == nullptr) Activated(*heir);
 }
 
 NativeForm* FormSet::ActivationHeir(const NativeForm& leaving) const {
   for (auto it = activations_.rbegin(); it != activations_.rend(); ++it) {
-    NativeForm* candidate = *it;
-    if (candidate != &leaving && candidate->Visible() && !candidate->unloading_) return candidate;
+    if (CanTakeActivationFrom(*it, leaving)) return *it;
   }
   return nullptr;
+}
+
+// Not a window that unloads with the leaving one: the windows above a screen that is no longer
+// held go next.
+bool FormSet::CanTakeActivationFrom(const NativeForm* candidate, const NativeForm& leaving) const {
+  if (candidate == nullptr || candidate == &leaving || candidate->unloading_ ||
+      !candidate->Visible()) {
+    return false;
+  }
+  return !(leaving.HoldsScreen() && candidate->AboveHeldScreen() && !ScreenHeld());
 }
 
 bool FormSet::ScreenHeld() const {

@@ -10,6 +10,11 @@
 // - When a window that holds the screen unloads, the windows loaded above it unload too: once
 //   the screen is free they are of no use, and a saver that takes over would cover them.
 // - Once start-up has returned, the process ends as soon as no window is loaded.
+// - When the active window closes or hides, the activation goes to the window that opened it
+//   (the one active when it was shown) if that is still loaded and visible, else to the one
+//   active most recently before it. It passes before the native window goes, so that the window
+//   system has nothing left to hand on and chooses nothing of its own (on X, where no window
+//   manager may be there to hand it on, the keyboard would stay with the root window).
 
 #include <memory>
 #include <string_view>
@@ -42,10 +47,13 @@ class FormSet : public Forms {
   // A loaded window, unloading or not, holds the screen.
   bool ScreenHeld() const;
 
-  // The order of activation, for a backend that hands the activation on itself when the active
-  // window goes, as Windows does: the window most recently active, visible, and not `leaving`.
-  void NoteActivated(NativeForm& window);
-  NativeForm* ActivationHeir(const NativeForm& leaving) const;
+  // The window system (or a Show) made the window this program's active window: its Activate
+  // runs, once per activation, not again while it stays active.
+  void Activated(NativeForm& window);
+  // Called before the window hides: if it is the active one, the activation passes on.
+  void Hiding(NativeForm& window);
+  // This program's active window, or none.
+  NativeForm* Active() const { return active_; }
 
   // Marks a call from outside or inside the handlers; unloaded windows are freed only when a call
   // from outside every handler begins, and only those whose native window has drained. A backend
@@ -86,11 +94,16 @@ class FormSet : public Forms {
   void FreeDrained();
   void UnloadAboveHeldScreen();
   void QuitWhenEmpty();
+  void Forget(const NativeForm& gone);
+  void PassActivationOn(const NativeForm& leaving);
+  NativeForm* ActivationHeir(const NativeForm& leaving) const;
+  bool CanTakeActivationFrom(const NativeForm* candidate, const NativeForm& leaving) const;
 
   NativeWindowFactory& natives_;
   std::vector<std::unique_ptr<NativeForm>> loaded_;
   std::vector<std::unique_ptr<NativeForm>> unloaded_;
   std::vector<NativeForm*> activations_;  // loaded windows, most recently active last
+  NativeForm* active_ = nullptr;
   int depth_ = 0;
   bool startupReturned_ = false;
   bool handingOver_ = false;  // a held screen's QueryUnload runs

@@ -36,6 +36,9 @@ class NativeForm : public Window {
   virtual void Close() = 0;
   // Closed, and nothing of the window system is still delivering to it: it may be freed.
   virtual bool Drained() const { return true; }
+  // Asks the window system to make this the active window, with the keyboard: FormSet hands it
+  // the activation when the active window closes or hides.
+  virtual void TakeActivation() = 0;
 
  private:
   friend class FormSet;
@@ -43,6 +46,9 @@ class NativeForm : public Window {
   WindowEvents& events_;
   bool aboveHeldScreen_;
   bool unloading_ = false;
+  // The window that was active when this one was first activated after its load or last hide.
+  NativeForm* opener_ = nullptr;
+  bool openerKnown_ = false;
 };
 
 class NativeWindowFactory {
@@ -51,8 +57,7 @@ class NativeWindowFactory {
   // A hidden window with every control of the layout in its design state.
   virtual std::unique_ptr<NativeForm> MakeForm(const WindowLayout& layout, WindowEvents& events,
                                                bool aboveHeldScreen) = 0;
-  // The window has left the loaded set and is closed; what the window system would do next
-  // (another window becomes active, the keyboard goes back to the opener) happens here.
+  // The window has left the loaded set and is closed (the activation has already passed on).
   virtual void FormUnloaded(NativeForm& /*gone*/) {}
   // No window is loaded and start-up has returned: the process ends.
   virtual void Quit() = 0;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "forms_contract_layout.h"
 #include "platform/headless/headless_backend.h"
 #include "scripted_events.h"
 
@@ -97,6 +98,35 @@ TEST_F(HeadlessFormsTest, TheProcessEndsWithTheLastWindowOnceStartUpHasReturned)
   HeadlessBackend empty;
   empty.forms.StartupReturned();
   EXPECT_TRUE(empty.forms.QuitAsked()) << "start-up that loads nothing ends at once";
+}
+
+// The windows above a held screen go with it: the activation passes over them, even over the
+// holder's own opener, to a window that stays.
+TEST_F(HeadlessFormsTest, TheWindowsThatCloseWithAHeldScreenAreNotHandedTheActivation) {
+  ScriptedEvents holder;
+  forms.Load(forms_contract::kFormB, b);
+  forms.Load(forms_contract::kHolder, holder);
+  forms.Load(forms_contract::kFormA, a);
+  forms.Get("FormA")->Show();
+  forms.Get("Holder")->Show();  // opened by FormA
+  forms.Get("FormB")->Show();
+  forms.Get("Holder")->Show();
+  forms.ClearLog();
+  forms.Unload("Holder");
+  EXPECT_THAT(forms.Log(), ElementsAre("Holder.QueryUnload", "Holder.Unload", "FormB.Activate",
+                                       "FormA.QueryUnload", "FormA.Unload"));
+  EXPECT_EQ(forms.ActiveWindow(), "FormB");
+}
+
+// X may report the focus a window asked for after the window has hidden again.
+TEST_F(HeadlessFormsTest, AnActivationReportedForAHiddenWindowIsIgnored) {
+  LoadA().Show();
+  forms.Load(kOther, b).Show();
+  forms.Get("FormB")->Hide();
+  forms.ClearLog();
+  forms.Activated(*forms.Get("FormB"));
+  EXPECT_THAT(forms.Log(), IsEmpty());
+  EXPECT_EQ(forms.ActiveWindow(), "FormA");
 }
 
 TEST_F(HeadlessFormsTest, OptionButtonsAreExclusiveWithinTheirContainer) {

@@ -78,6 +78,24 @@ struct Case {
   std::vector<std::string> loadedAfter;  // names, in load order
 };
 
+template <class T>
+std::vector<T> Joined(std::vector<T> first, const std::vector<T>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+// A opens B, and B opens C.
+inline const std::vector<Step> kEachOpensTheNext = {{Do::Load, "FormA"}, {Do::Show, "FormA"},
+                                                    {Do::Load, "FormB"}, {Do::Show, "FormB"},
+                                                    {Do::Load, "FormC"}, {Do::Show, "FormC"}};
+inline const std::vector<std::string> kEachOpensTheNextLog = {
+    "FormA.Load", "FormA.Activate", "FormB.Load", "FormB.Activate", "FormC.Load", "FormC.Activate"};
+// Then A is activated and C again: the window active before C (A) is not the one that opened it.
+inline const std::vector<Step> kOpenerIsNotTheLastActive =
+    Joined(kEachOpensTheNext, {{Do::Show, "FormA"}, {Do::Show, "FormC"}});
+inline const std::vector<std::string> kOpenerIsNotTheLastActiveLog =
+    Joined(kEachOpensTheNextLog, {"FormA.Activate", "FormC.Activate"});
+
 inline const std::vector<Case>& Cases() {
   using S = Step;
   static const std::vector<Case> cases = {
@@ -218,6 +236,32 @@ inline const std::vector<Case>& Cases() {
         {Do::Hide, "FormB"}},
        {"FormA.Load", "FormA.Activate", "FormB.Load", "FormB.Activate", "FormA.Activate"},
        {"FormA", "FormB"}},
+      {"the activation goes back along the chain of openers, not to the window active last",
+       {},
+       Joined(kOpenerIsNotTheLastActive,
+              {{Do::CloseFromOutside, "FormC"}, {Do::CloseFromOutside, "FormB"}}),
+       Joined(kOpenerIsNotTheLastActiveLog,
+              {"FormC.QueryUnload", "FormC.Unload", "FormB.Activate", "FormB.QueryUnload",
+               "FormB.Unload", "FormA.Activate"}),
+       {"FormA"}},
+      {"hiding the active window also hands the activation to its opener",
+       {},
+       Joined(kOpenerIsNotTheLastActive, {{Do::Hide, "FormC"}}),
+       Joined(kOpenerIsNotTheLastActiveLog, {"FormB.Activate"}),
+       {"FormA", "FormB", "FormC"}},
+      {"an opener that is hidden or unloaded is passed over for the window active before",
+       {},
+       Joined(kEachOpensTheNext, {{Do::Hide, "FormB"},
+                                  {Do::CloseFromOutside, "FormC"},
+                                  {Do::Show, "FormB"},
+                                  {Do::Load, "FormC"},
+                                  {Do::Show, "FormC"},
+                                  {Do::Unload, "FormB"},
+                                  {Do::Hide, "FormC"}}),
+       Joined(kEachOpensTheNextLog, {"FormC.QueryUnload", "FormC.Unload", "FormA.Activate",
+                                     "FormB.Activate", "FormC.Load", "FormC.Activate",
+                                     "FormB.QueryUnload", "FormB.Unload", "FormA.Activate"}),
+       {"FormA", "FormC"}},
       {"Activate comes once per activation",
        {},
        {{Do::Load, "FormA"},
@@ -333,6 +377,7 @@ TYPED_TEST_SUITE_P(FormsContract);
 
 TYPED_TEST_P(FormsContract, EachCaseGivesItsLogInOrder) {
   for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);  // for what a driver finds wrong on its way
     std::vector<std::string> log;
     // The handlers outlive the windows: the driver and its forms go first.
     std::map<std::string, std::unique_ptr<Recorder<TypeParam>>> recorders;

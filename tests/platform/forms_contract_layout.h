@@ -67,6 +67,10 @@ inline constexpr WindowLayout kFormA = {
 inline constexpr WindowLayout kFormB = {
     .name = "FormB", .caption = "乙", .clientWidth = 1500, .clientHeight = 1500, .controls = {}};
 
+// A third plain window, for a chain of openers.
+inline constexpr WindowLayout kFormC = {
+    .name = "FormC", .caption = "丁", .clientWidth = 1500, .clientHeight = 1500, .controls = {}};
+
 // A window that holds the screen, kept small so that the others stay in sight.
 inline constexpr WindowLayout kHolder = {
     .name = "Holder",
@@ -81,7 +85,7 @@ inline constexpr WindowLayout kHolder = {
 };
 
 inline const WindowLayout* LayoutNamed(std::string_view name) {
-  for (const WindowLayout* layout : {&kFormA, &kFormB, &kHolder}) {
+  for (const WindowLayout* layout : {&kFormA, &kFormB, &kFormC, &kHolder}) {
     if (layout->name == name) return layout;
   }
   return nullptr;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include "forms_contract.h"
 #include "platform/qt/qt_forms.h"
@@ -48,10 +49,23 @@ class QtDriver {
     if (key.keyCode == kEscape.keyCode) return Qt::Key_Escape;
     return static_cast<Qt::Key>(Qt::Key_A + (key.keyCode - 'A'));
   }
-  // What the event loop would run next, deferred deletes included.
-  static void Settle() {
+  // What the event loop would run next, deferred deletes included; then the window that the
+  // forms call active must be Qt's active window, with the window system's focus. X reports a
+  // focus a while after it was asked for: waiting for it also keeps a late report out of the
+  // next step.
+  void Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const NativeForm* active = forms_.Active();
+    if (active == nullptr) return;
+    QWidget* widget = static_cast<const QtWindow*>(active)->Widget();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [widget] {
+          return QApplication::activeWindow() == widget &&
+                 QGuiApplication::focusWindow() == widget->windowHandle();
+        },
+        2000))
+        << active->Name() << " is active for the forms but not for the window system";
   }
 
   QApplication& app_ = TestApplication();  // before the forms, which filter its events

@@ -148,6 +148,24 @@ TEST_F(FormsTest, ACloseFromOutsideUnloadsOnceAndEndsTheProcess) {
   EXPECT_EQ(forms.Find("FormA"), nullptr);
 }
 
+// Activate is about the windows of this program: Windows' activation of the same window again,
+// when the program comes back from behind another, raises none; one of ours after another does.
+TEST_F(FormsTest, ActivateComesWhenTheActiveWindowOfOursChangesOnly) {
+  HWND hwnd = reinterpret_cast<HWND>(window->Handle());
+  SendMessageW(hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+  SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_TRUE(events.log.empty()) << "the program came back to the front";
+
+  Recorder other;
+  forms.Load(forms_contract::kFormB, other).Show();
+  DoEvents();
+  SetActiveWindow(hwnd);  // as the user's click on it
+  DoEvents();
+  EXPECT_EQ(other.log, (std::vector<std::string>{"Load", "Activate"}));
+  EXPECT_EQ(events.log, (std::vector<std::string>{"Activate"}));
+  EXPECT_EQ(forms.Active(), window);
+}
+
 TEST_F(FormsTest, TheEndOfTheLogOnClosesAsACloseFromOutsideDoes) {
   HWND hwnd = reinterpret_cast<HWND>(window->Handle());
   EXPECT_TRUE(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, 0)) << "the log-off is never held up";

@@ -17,14 +17,7 @@ std::unique_ptr<NativeForm> HeadlessForms::MakeForm(const WindowLayout& layout,
                                           system_.NewHandle(), system_.Screen(), now_);
 }
 
-void HeadlessForms::FormUnloaded(NativeForm& gone) {
-  auto& window = static_cast<HeadlessWindow&>(gone);
-  if (active_ == &window) {
-    active_ = nullptr;
-    ActivateAnotherThan(window);
-  }
-  CloseChildrenOf(window.Handle());
-}
+void HeadlessForms::FormUnloaded(NativeForm& gone) { CloseChildrenOf(gone.Handle()); }
 
 HeadlessWindow* HeadlessForms::Get(std::string_view name) {
   return static_cast<HeadlessWindow*>(Find(name));
@@ -50,35 +43,20 @@ std::vector<HeadlessWindow*> HeadlessForms::LoadedWindowObjects() const {
 }
 
 std::string HeadlessForms::ActiveWindow() const {
-  return active_ ? std::string(active_->Name()) : std::string();
+  return Active() != nullptr ? std::string(Active()->Name()) : std::string();
 }
 
 void HeadlessForms::ShowWindow(HeadlessWindow& window) {
   Call call(*this);
   window.MarkVisible();
   window.GiveInitialFocus();
-  if (active_ != &window) Activate(window);
+  Activated(window);
 }
 
 void HeadlessForms::HideWindow(HeadlessWindow& window) {
   Call call(*this);
+  Hiding(window);
   window.MarkHidden();
-  if (active_ == &window) {
-    active_ = nullptr;
-    ActivateAnotherThan(window);
-  }
-}
-
-void HeadlessForms::Activate(HeadlessWindow& window) {
-  active_ = &window;
-  NoteActivated(window);
-  Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
-}
-
-// As the window system does when the active window goes away: the most recently active visible
-// window of ours takes over.
-void HeadlessForms::ActivateAnotherThan(const HeadlessWindow& leaving) {
-  if (NativeForm* heir = ActivationHeir(leaving)) Activate(static_cast<HeadlessWindow&>(*heir));
 }
 
 void HeadlessForms::CloseChildrenOf(NativeWindow parent) {

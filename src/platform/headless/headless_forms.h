@@ -16,12 +16,10 @@
 // else is ignored, as are unknown window and control names everywhere. FireClick, FireTimer and
 // CloseFromOutside reach any loaded window.
 //
-// Activation: Show makes a window the active one and runs its Activate unless it was active
-// already. When the active window is hidden or unloaded, the most recently active visible window
-// of ours takes over and gets Activate, as the window system would do.
+// Activation: Show makes a window the active one.
 //
-// Loading, unloading, re-entrancy and freeing are FormSet's (forms/form_set.h); the log shows
-// them as every backend has them.
+// Loading, unloading, re-entrancy, freeing and the passing on of the activation are FormSet's
+// (forms/form_set.h); the log shows them as every backend has them.
 
 #include <cstdint>
 #include <memory>
@@ -85,7 +83,6 @@ class HeadlessForms final : private NativeWindowFactory, public FormSet {
   void ShowWindow(HeadlessWindow& window);
   void HideWindow(HeadlessWindow& window);
   void Note(std::string entry) { log_.push_back(std::move(entry)); }
-  const HeadlessWindow* ActiveWindowObject() const { return active_; }
   std::vector<HeadlessWindow*> LoadedWindowObjects() const;
 
  private:
@@ -97,13 +94,10 @@ class HeadlessForms final : private NativeWindowFactory, public FormSet {
     Note(std::string(window.Name()) + "." + std::string(event));
   }
 
-  void Activate(HeadlessWindow& window);
-  void ActivateAnotherThan(const HeadlessWindow& leaving);
   void CloseChildrenOf(NativeWindow parent);
   HeadlessWindow* Reachable(std::string_view window);
 
   HeadlessWindowSystem& system_;
-  HeadlessWindow* active_ = nullptr;
   std::vector<std::string> log_;
   std::int64_t now_ = 0;
   bool quitAsked_ = false;

@@ -92,7 +92,7 @@ double HeadlessWindow::ClientHeight() const {
   return NonNegative(Geometry().height - decorationHeight_);
 }
 
-bool HeadlessWindow::Active() const { return forms_.ActiveWindowObject() == this; }
+bool HeadlessWindow::Active() const { return forms_.Active() == this; }
 
 void HeadlessWindow::MarkTopmost() {
   topmost_ = true;

@@ -96,6 +96,8 @@ class HeadlessWindow final : public NativeForm {
   // Backend side ------------------------------------------------------------------------------
   // The window is only state: nothing of it stays on a screen.
   void Close() override {}
+  // Being FormSet's active window is all there is to it here.
+  void TakeActivation() override {}
   void SetParent(NativeWindow parent) { parent_ = parent; }
   void MarkTopmost();
   void MarkVisible() { visible_ = true; }

@@ -132,32 +132,8 @@ QtWindow* QtForms::FindByHandle(NativeWindow handle) {
   return nullptr;
 }
 
-void QtForms::FormUnloaded(NativeForm& gone) { PassActivationOn(static_cast<QtWindow&>(gone)); }
-
-// As on Windows, where the activation passes on inside the close or the hide: the window that
-// opened this one, else the one active last before it, gets it back (also where no window
-// manager would hand it on and the keyboard would stay with the root window).
-void QtForms::PassActivationOn(const QtWindow& leaving) {
-  if (active_ != leaving.Name()) return;
-  active_.clear();
-  auto* heir = static_cast<QtWindow*>(Find(leaving.OpenedFrom()));
-  if (heir == nullptr || !heir->Visible()) heir = static_cast<QtWindow*>(ActivationHeir(leaving));
-  if (heir == nullptr) return;
-  heir->TakeKeyboard();
-  Activated(*heir);
-}
-
 // quit() did not end the loop from inside a nested handler; exit() does.
 void QtForms::Quit() { QCoreApplication::exit(0); }
-
-void QtForms::Activated(QtWindow& window) {
-  if (window.Unloading() || active_ == window.Name()) return;
-  active_ = std::string(window.Name());
-  NoteActivated(window);
-  Deliver(window, "Activate", [](WindowEvents& e) { e.Activate(); });
-}
-
-void QtForms::Hidden(QtWindow& window) { PassActivationOn(window); }
 
 bool QtForms::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;

@@ -30,26 +30,16 @@ class QtForms final : private NativeWindowFactory, public FormSet, private QObje
   // Deletes every window's widgets; call before QApplication goes.
   void Shutdown();
 
-  // Activate runs when a window becomes the active one of this program, as on Windows:
-  // not again when the program itself comes back to the front.
-  void Activated(QtWindow& window);
-  // The window was hidden: if it was the active one, the activation passes on.
-  void Hidden(QtWindow& window);
-  // The window of ours that is active now, or "".
-  std::string_view ActiveName() const { return active_; }
   // The frame the window manager last gave a window of ours, the best guess for the next one.
   std::optional<QMargins> FrameSeen() const { return frameSeen_; }
 
  private:
   std::unique_ptr<NativeForm> MakeForm(const WindowLayout& layout, WindowEvents& events,
                                        bool aboveHeldScreen) override;
-  void FormUnloaded(NativeForm& gone) override;
   void Quit() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   std::vector<QtWindow*> Windows() const;
-  void PassActivationOn(const QtWindow& leaving);
 
-  std::string active_;
   std::optional<QMargins> frameSeen_;
   FrameExtentsWatch frames_{[this](std::uint32_t window) {
     QtWindow* changed = FindByHandle(window);

@@ -234,9 +234,6 @@ void QtWindow::Show() {
         widget_->windowState() |
         (Layout().border == Border::None ? Qt::WindowFullScreen : Qt::WindowMaximized));
   }
-  if (!widget_->isVisible() && forms_.ActiveName() != Name()) {
-    openedFrom_ = std::string(forms_.ActiveName());
-  }
   widget_->show();
   widget_->raise();
   KeepFrameHints();
@@ -244,17 +241,23 @@ void QtWindow::Show() {
   FocusFirstControl();
   // A window inside another program's window (a preview) leaves that program the keyboard.
   if (widget_->windowHandle() == nullptr || widget_->windowHandle()->parent() == nullptr) {
-    TakeKeyboard();
+    TakeActivation();
   }
   forms_.Activated(*this);
 }
 
-void QtWindow::TakeKeyboard() {
+void QtWindow::TakeActivation() {
   widget_->activateWindow();
   // Qt defers an activation until the server has mapped the window; a hide and a show before
   // that lose it. Asking once more after the map keeps the keyboard with the window.
   QTimer::singleShot(0, widget_, [widget = widget_] {
-    if (widget->isVisible() && !widget->isActiveWindow()) widget->activateWindow();
+    if (!widget->isVisible() || widget->isActiveWindow()) return;
+    widget->activateWindow();
+    // Shown again before X said that its hide took the focus away, the window is still Qt's
+    // focus window, so no activation comes to make its widget the active one again.
+    if (QGuiApplication::focusWindow() == widget->windowHandle()) {
+      QApplication::setActiveWindow(widget);
+    }
   });
 }
 
@@ -270,8 +273,9 @@ void QtWindow::FollowHost(const QSize& size) {
 
 void QtWindow::Hide() {
   if (retired_) return;
-  widget_->hide();
-  forms_.Hidden(*this);
+  // The activation passes on first, so that the keyboard goes straight to the next window.
+  forms_.Hiding(*this);
+  if (!retired_) widget_->hide();
 }
 
 bool QtWindow::Visible() const { return widget_ != nullptr && widget_->isVisible(); }

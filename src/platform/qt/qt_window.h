@@ -65,9 +65,7 @@ class QtWindow : public NativeForm, private QObject {
   void HandOverScreen() {
     if (screenHold_) screenHold_->HandOverWhenClosed();
   }
-  // The window of ours that was active when this one was shown, which gets the keyboard back.
-  std::string_view OpenedFrom() const { return openedFrom_; }
-  void TakeKeyboard();
+  void TakeActivation() override;
   // Inside another program's window that changed size: takes the size and raises Resize.
   void FollowHost(const QSize& size);
   // The window manager's frame, once it has said.
@@ -122,7 +120,6 @@ class QtWindow : public NativeForm, private QObject {
   // nobody said is undone.
   QSize normalSize_;
   QTimer* silentMaximise_ = nullptr;
-  std::string openedFrom_;
   double twipsPerPixelX_ = 15;
   double twipsPerPixelY_ = 15;
 };

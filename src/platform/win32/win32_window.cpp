@@ -142,7 +142,15 @@ void Win32Window::Show() {
 }
 
 void Win32Window::Hide() {
+  // The next window is activated first: Windows then has no active window to hand on at the
+  // hide, and makes no choice of its own.
+  forms_.Hiding(*this);
   if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+// The active window of the thread that has the foreground is the foreground window too.
+void Win32Window::TakeActivation() {
+  if (hwnd_) SetActiveWindow(hwnd_);
 }
 
 bool Win32Window::Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }

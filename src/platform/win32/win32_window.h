@@ -58,6 +58,7 @@ class Win32Window final : public NativeForm {
   // False once the window's unload has begun, or it has been destroyed.
   bool Alive() const { return hwnd_ != nullptr && !Unloading(); }
   void Close() override { Destroy(); }
+  void TakeActivation() override;
   bool Drained() const override { return nativeGone_; }
 
  private:

@@ -259,7 +259,7 @@ LRESULT Win32Window::HandleForm(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       RestoreFocus();
       forms_.RetakeInputSoon();
-      forms_.Deliver(*this, "Activate", [](WindowEvents& e) { e.Activate(); });
+      forms_.Activated(*this);
       return 0;
     case WM_CLOSE:
       forms_.Unload(Name());
