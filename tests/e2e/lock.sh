@@ -50,9 +50,23 @@ running "$KPID" || fail "a wrong password ended the run"
 has_window Kaleidra || fail "the unlock dialog closed after a wrong password"
 
 wait_until 3 focus_is "$UNLOCK" || fail "the unlock dialog lost the keyboard after the message"
+
+# The text box's context menu, closed with Escape, leaves the keys with the dialog.
+read -r dialog_x dialog_y _ < <(geometry_of "$UNLOCK")
+xdotool mousemove $((dialog_x + 100)) $((dialog_y + 60)) click 3
+# A blank stretch of the menu, where the saver beneath shows black or its pattern.
+menu_shows() {
+  import -window root "$E2E_TMP/menu.png" 2>/dev/null &&
+    [ "$(convert "$E2E_TMP/menu.png" -crop "6x6+$((dialog_x + 240))+$((dialog_y + 200))" \
+      -format '%[fx:minima > 0.7]' info:)" = 1 ]
+}
+wait_until 3 menu_shows || fail "a right-click on the text box showed no menu"
+xdotool key Escape
+menu_gone() { ! menu_shows; }
+wait_until 3 menu_gone || fail "Escape left the context menu open"
 xdotool type --delay 20 abc
 xdotool key Return
-expect_ends "$KPID" 3 "the right password"
+expect_ends "$KPID" 3 "the right password, typed after the context menu"
 # The cover beneath the saver went with it.
 wait_until 3 desktop_shows || fail "the screen stayed black after the right password"
 # Watched for a second, in which a relaunch would have shown its window (as below it does).

@@ -52,11 +52,14 @@ QtScreenHold::~QtScreenHold() {
 
 bool QtScreenHold::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (eventType != "xcb_generic_event_t") return false;
+  const auto& event = *static_cast<const xcb_generic_event_t*>(message);
   // Not from inside Qt's event handling: the next round makes requests on Qt's connection.
-  if (ScreenHold::CallsForRound(*static_cast<const xcb_generic_event_t*>(message))) {
+  if (ScreenHold::CallsForRound(event)) {
     QTimer::singleShot(0, this, [this] { Round(ScreenHold::Restacking::Check); });
   }
-  return false;
+  // Qt would take the grab window for the active one: after a context menu closed, the grab
+  // taken again made the saver active, and the unlock dialog's keys went nowhere.
+  return ScreenHold::FocusMovedOnlyByAGrab(event);
 }
 
 void QtScreenHold::FollowScreen(QScreen* screen) {

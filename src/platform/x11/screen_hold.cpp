@@ -65,6 +65,13 @@ bool ScreenHold::CallsForRound(const xcb_generic_event_t& event) {
   return ungrabbed || type == XCB_FOCUS_OUT;
 }
 
+bool ScreenHold::FocusMovedOnlyByAGrab(const xcb_generic_event_t& event) {
+  const int type = event.response_type & 0x7F;
+  if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) return false;
+  const auto mode = reinterpret_cast<const xcb_focus_in_event_t&>(event).mode;
+  return mode == XCB_NOTIFY_MODE_GRAB || mode == XCB_NOTIFY_MODE_UNGRAB;
+}
+
 ScreenHold::~ScreenHold() {
   const bool handedOver = !handOver_ || HandOver();
   // A successor that never came: the cover stays, and the watcher starts another.

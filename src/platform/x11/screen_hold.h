@@ -71,6 +71,9 @@ class ScreenHold {
   // An event of the toolkit's connection after which a grab or the focus may have gone: call
   // Round(Restacking::Check) once the event has been handled.
   static bool CallsForRound(const xcb_generic_event_t& event);
+  // A focus event that only says a grab began or ended (ours, or a popup menu's): the focus
+  // itself stays where it was, so the toolkit must not change its active window for it.
+  static bool FocusMovedOnlyByAGrab(const xcb_generic_event_t& event);
   enum class Restacking { Check, OnEvents };
   // Takes the top and the input again where they went.
   void Round(Restacking restacking);
