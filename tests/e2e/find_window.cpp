@@ -52,12 +52,13 @@ int main(int argc, char** argv) {
     std::fputs("usage: find-window TITLE\n", stderr);
     return 2;
   }
-  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(c)) {
+  const kaleidra::ScreenConnection opened = kaleidra::ConnectToScreen();
+  if (opened.connection == nullptr) {
     std::fputs("find-window: no X server\n", stderr);
     return 2;
   }
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_connection_t* c = opened.connection;
+  const xcb_window_t root = opened.screen->root;
   const xcb_atom_t netWmName = kaleidra::InternAtom(c, "_NET_WM_NAME");
   std::vector<xcb_window_t> pending = ChildrenOf(c, root);
   if (const xcb_window_t overlay = kaleidra::HoldOverlay(c, root); overlay != 0) {

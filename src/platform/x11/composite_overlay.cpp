@@ -37,11 +37,6 @@ void PassInputOn(xcb_connection_t* c, std::uint32_t overlay) {
                        0, 0, 0, nullptr);
 }
 
-std::uint32_t ParentOf(xcb_connection_t* c, std::uint32_t window) {
-  const auto tree = OwnReply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
-  return tree ? tree->parent : 0;
-}
-
 std::vector<std::uint32_t> TopWindows(xcb_connection_t* c, std::uint32_t root,
                                       std::uint32_t overlay) {
   std::vector<std::uint32_t> windows = ChildrenOf(c, root);

@@ -20,8 +20,6 @@ void ReleaseOverlay(xcb_connection_t* c, std::uint32_t root);
 // whole area again, PassInputOn the empty shape back.
 void TakeInput(xcb_connection_t* c, std::uint32_t overlay);
 void PassInputOn(xcb_connection_t* c, std::uint32_t overlay);
-// The window's parent; 0 when it does not exist.
-std::uint32_t ParentOf(xcb_connection_t* c, std::uint32_t window);
 // Where savers of ours keep their windows: the root's children, then the overlay's (none where
 // the overlay is 0).
 std::vector<std::uint32_t> TopWindows(xcb_connection_t* c, std::uint32_t root,

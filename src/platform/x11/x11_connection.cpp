@@ -56,11 +56,7 @@ std::optional<std::string> X11Connection::Property(std::uint32_t window, std::ui
   return Reply(xcb_get_property(connection_, 0, window, property, type, 0, kLongestProperty));
 }
 
-std::uint32_t X11Connection::Parent(std::uint32_t window) {
-  auto reply =
-      OwnReply(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-  return reply ? reply->parent : 0;
-}
+std::uint32_t X11Connection::Parent(std::uint32_t window) { return ParentOf(connection_, window); }
 
 bool X11Connection::Exists(std::uint32_t window) {
   auto reply =

@@ -68,4 +68,11 @@ inline std::vector<std::uint32_t> ChildrenOf(xcb_connection_t* connection, std::
   return {first, first + xcb_query_tree_children_length(tree.get())};
 }
 
+// The window's parent; 0 when it does not exist.
+inline std::uint32_t ParentOf(xcb_connection_t* connection, std::uint32_t window) {
+  const auto tree =
+      OwnReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+  return tree ? tree->parent : 0;
+}
+
 }  // namespace kaleidra
