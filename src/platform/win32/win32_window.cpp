@@ -316,8 +316,8 @@ DrawingSurface& Win32Window::Surface(std::string_view name) {
     const SIZE size = SurfaceSize(*control);
     control->surface = std::make_unique<GdiSurface>(
         size.cx, size.cy, control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
-    control->surface->OnPresent([this, target = control->hwnd](const RECT& changed) {
-      if (const Control* shown = FindByHwnd(target)) ShowNow(*shown, changed);
+    control->surface->OnPresent([this, name = control->layout->name](const RECT& changed) {
+      if (const Control* shown = Find(name)) ShowNow(*shown, changed);
     });
   }
   return *control->surface;

@@ -364,6 +364,8 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
 // and BeginPaint's update region, erase and caret work cost Wine about 0.2 ms more for each of
 // the two presents of a batch.
 void Win32Window::ShowNow(const Control& control, const RECT& changed) {
+  // A box not made yet shows the picture when it first paints; GetDC(nullptr) is the screen's.
+  if (!control.hwnd || !control.surface) return;
   RECT client = {};
   GetClientRect(control.hwnd, &client);
   const GdiSurface& surface = *control.surface;
