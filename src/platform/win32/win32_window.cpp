@@ -198,6 +198,7 @@ void Win32Window::SetLocked(bool locked) {
 void Win32Window::RetakeInputSoon() {
   if (!locked_ || !hwnd_) return;
   retakesLeft_ = kRetakes;
+  retakeUntil_ = GetTickCount() + kRetakeSpanMs;
   SetTimer(hwnd_, kRetakeInputTimer, kRetakeInputMs, nullptr);
 }
 

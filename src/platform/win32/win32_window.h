@@ -98,6 +98,7 @@ class Win32Window final : public NativeForm {
   bool HoldScreen(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void KeepPlace(WINDOWPOS& pos) const;
   bool InputTakenByAnother() const;
+  bool StillRetaking() const;
   void TakeInput();
 
   static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -117,6 +118,8 @@ class Win32Window final : public NativeForm {
   MousePointer pointer_ = MousePointer::Default;
   bool locked_ = false;
   int retakesLeft_ = 0;
+  // GetTickCount() up to which the screen watch retakes the keyboard.
+  DWORD retakeUntil_ = 0;
   bool placed_ = false;  // held_ is where the program put the window
   RECT held_ = {};
   bool destroying_ = false;

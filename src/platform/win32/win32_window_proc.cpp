@@ -91,13 +91,14 @@ bool IsSaverForm(HWND hwnd) {
 
 bool IsTopmost(HWND hwnd) { return GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST; }
 
-// The highest visible top-level window of ours: the saver, or the unlock dialog or its message
-// box above it.
-HWND OurTopWindow() {
-  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
-    if (IsWindowVisible(h) && OfThisProcess(h)) return h;
+// The visible top-level windows of ours above the saver, highest first: the unlock dialog and
+// its message box.
+std::vector<HWND> OurWindowsAbove(HWND saver) {
+  std::vector<HWND> above;
+  for (HWND h = GetTopWindow(nullptr); h && h != saver; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (IsWindowVisible(h) && OfThisProcess(h)) above.push_back(h);
   }
-  return nullptr;
+  return above;
 }
 
 // Whether a visible window of another program lies above ours in the z-order.
@@ -153,6 +154,10 @@ void TakeKeyboard(HWND window) {
 
 }  // namespace
 
+bool Win32Window::StillRetaking() const {
+  return static_cast<LONG>(retakeUntil_ - GetTickCount()) > 0;
+}
+
 bool Win32Window::InputTakenByAnother() const {
   return !OfThisProcess(GetForegroundWindow()) || CoveredByAnother(hwnd_);
 }
@@ -161,10 +166,14 @@ bool Win32Window::InputTakenByAnother() const {
 // that an open unlock dialog keeps the typed password.
 void Win32Window::TakeInput() {
   if (!Alive() || !IsWindowVisible(hwnd_)) return;
-  HWND top = OurTopWindow();
-  if (!top) top = hwnd_;
+  // Raised with the saver in the order they had, or the saver would hide the dialog as soon as
+  // its message box goes.
+  const std::vector<HWND> above = OurWindowsAbove(hwnd_);
+  HWND top = above.empty() ? hwnd_ : above.front();
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kStayTopmost);
-  if (top != hwnd_) SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, kStayTopmost);
+  for (auto window = above.rbegin(); window != above.rend(); ++window) {
+    SetWindowPos(*window, HWND_TOPMOST, 0, 0, 0, 0, kStayTopmost);
+  }
   // The keyboard first: X then moves it straight from the saver this one replaces to this one.
   TakeKeyboard(top);
   TakeForeground(top);
@@ -222,7 +231,12 @@ bool Win32Window::HoldScreen(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
       }
       if (wParam != kScreenWatchTimer) return false;
-      if (locked_ && InputTakenByAnother()) TakeInput();
+      if (!locked_) return true;
+      if (InputTakenByAnother()) {
+        TakeInput();
+      } else if (StillRetaking()) {
+        TakeKeyboard(GetForegroundWindow());
+      }
       return true;
     case kTakeInputMessage:
       TakeInput();

@@ -21,6 +21,11 @@ inline constexpr UINT kScreenWatchMs = 200;
 inline constexpr UINT_PTR kRetakeInputTimer = 3;
 inline constexpr UINT kRetakeInputMs = 15;
 inline constexpr int kRetakes = 12;
+// Wine stamps its X focus requests with a time that lags the X server's by however late the
+// saver read its first input event, and the server ignores a request older than the last focus
+// change: a retake just after another client took the keyboard may be lost while Windows reports
+// it ours. So the screen watch goes on taking the keyboard for this long after every activation.
+inline constexpr DWORD kRetakeSpanMs = 2500;
 // Posted by a window that holds the screen to itself, so that it acts after the window system
 // has finished the change it is being told of.
 inline constexpr UINT kRestoreMessage = WM_APP + 1;
