@@ -1,4 +1,4 @@
-// The shapes kept for a batch: three times as many distinct shapes as the cache has room for,
+// The shapes kept for a run: three times as many distinct shapes as the cache has room for,
 // each painted again and again in other places and inked each way, so that some copies find
 // their runs kept, some come after the cache forgot everything for room, and some after a
 // clear. Every copy must paint what the same polygon paints on a surface of its own.
@@ -90,21 +90,25 @@ TEST(ShapeCache, CopiesPaintAsAloneThroughForgettingForRoomAndClears) {
   }
 }
 
-// The shapes just painted are asked first; after a clear their place holds other runs. Two
-// shapes, each the first built after a clear, and the first painted again after the second.
-TEST(ShapeCache, AClearForgetsEvenTheShapesJustPainted) {
-  const SixPoints first = {{{0, 0}, {5, 5}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}};
-  const SixPoints second = {{{7, 10}, {7, 17}, {14, 17}, {7, 24}, {0, 17}, {7, 10}}};
-  RasterSurface surface(kWidth, kHeight);
-  PaintWith(surface, kInks[0], first);
-  surface.Clear();
-  PaintWith(surface, kInks[0], second);
-  surface.Clear();
-  const SixPoints moved = Moved(first, {20, 3});
-  PaintWith(surface, kInks[0], moved);
-  RasterSurface alone(kWidth, kHeight);
-  PaintWith(alone, kInks[0], moved);
-  EXPECT_EQ(PictureOf(surface.Pixels(), kWidth), PictureOf(alone.Pixels(), kWidth));
+// Shapes stay kept through a clear, into a batch whose inks may differ: each shape painted
+// before the clear in one ink, then after it, moved, in every ink, must paint as it does alone.
+TEST(ShapeCache, ShapesKeptThroughAClearPaintInTheNextBatchsInks) {
+  const SixPoints shapes[] = {{{{0, 0}, {5, 5}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+                              {{{7, 10}, {7, 17}, {14, 17}, {7, 24}, {0, 17}, {7, 10}}}};
+  for (const Ink& before : kInks) {
+    for (const Ink& after : kInks) {
+      RasterSurface surface(kWidth, kHeight);
+      for (const SixPoints& shape : shapes) PaintWith(surface, before, shape);
+      surface.Clear();
+      RasterSurface alone(kWidth, kHeight);
+      for (const SixPoints& shape : shapes) {
+        PaintWith(surface, after, Moved(shape, {20, 3}));
+        PaintWith(alone, after, Moved(shape, {20, 3}));
+      }
+      EXPECT_EQ(PictureOf(surface.Pixels(), kWidth), PictureOf(alone.Pixels(), kWidth))
+          << "brush before " << before.brush.value_or(0) << ", after " << after.brush.value_or(0);
+    }
+  }
 }
 
 }  // namespace

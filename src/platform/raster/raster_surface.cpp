@@ -14,11 +14,9 @@ RasterSurface::RasterSurface(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
-// A clear starts a batch, whose shapes are new: the kept ones would only take room.
-void RasterSurface::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
-  shapes_.Forget();
-}
+// The shapes kept stay: a run paints a few hundred distinct shapes over and over, and after its
+// first few batches nearly every shape of a new batch is one painted before.
+void RasterSurface::Clear() { std::fill(pixels_.begin(), pixels_.end(), 0); }
 
 void RasterSurface::SetForeColour(Colour colour) { penPixel_ = DibPixel(colour); }
 

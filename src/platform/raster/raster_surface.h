@@ -60,7 +60,7 @@ class RasterSurface : public DrawingSurface {
   std::uint32_t penPixel_ = DibPixel(kBlack);
   std::array<BrushSlot, kBrushSlots> brushes_ = {};
   Brush selected_ = 0;
-  // Chips paint the same shapes again moved: their runs are kept for the batch.
+  // Chips paint the same shapes again moved: their runs are kept for the run.
   raster::ShapeCache shapes_{width_};
 };
 

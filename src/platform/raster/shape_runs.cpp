@@ -97,7 +97,8 @@ const ShapeRuns* ShapeCache::Find(const Point (&points)[6], const ShapeKey& key,
                                   bool sameInk) {
   const std::uint64_t hash =
       (key.words[0] ^ (key.words[1] * 0x9E3779B97F4A7C15u)) * 0xC2B2AE3D27D4EB4Fu;
-  std::size_t index = static_cast<std::size_t>(hash >> 54) & (kSlots - 1);
+  constexpr int kIndexBits = std::countr_zero(kSlots);
+  std::size_t index = static_cast<std::size_t>(hash >> (64 - kIndexBits));
   // At most half the slots are taken, so a free one always ends the probe.
   for (;; index = (index + 1) & (kSlots - 1)) {
     const Slot& slot = slots_[index];

@@ -120,9 +120,9 @@ class ShapeRuns {
 };
 
 // The runs of every distinct shape painted since the cache was last told to forget, found again
-// by their key. A batch of the kaleidoscope has a few hundred distinct shapes, each painted many
-// times. Its storage is taken once, at construction, so painting never allocates: when a shape
-// finds no room, everything kept is forgotten and the storage used again.
+// by their key. A run of the kaleidoscope has about 500 distinct shapes, a batch some 270 of
+// them, each painted many times. Its storage is taken once, at construction, so painting never
+// allocates: when a shape finds no room, everything kept is forgotten and the storage used again.
 class ShapeCache {
  public:
   // For a bitmap whose rows are `stride` pixels apart.
@@ -149,10 +149,10 @@ class ShapeCache {
   // Drops every shape kept, at no cost per shape.
   void Forget();
 
-  // Room for shapes and for their runs: a mode-9 batch takes about 270 shapes and 3,500 runs.
-  static constexpr std::size_t kSlots = 1024;  // a power of two
+  // Room for shapes and for their runs: a mode-9 run takes about 500 shapes and 6,500 runs.
+  static constexpr std::size_t kSlots = 2048;  // a power of two
   static constexpr std::size_t kMaxShapes = kSlots / 2;
-  static constexpr std::size_t kPoolRuns = 8192;
+  static constexpr std::size_t kPoolRuns = 16384;
 
  private:
   // A slot is taken when its generation is the cache's; Forget moves the generation on.

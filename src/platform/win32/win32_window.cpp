@@ -317,13 +317,8 @@ DrawingSurface& Win32Window::Surface(std::string_view name) {
     const SIZE size = SurfaceSize(*control);
     control->surface = std::make_unique<GdiSurface>(
         size.cx, size.cy, control->layout->foreColour.value_or(GetSysColor(COLOR_WINDOWTEXT)));
-    HWND target = control->hwnd;
-    control->surface->OnPresent([target, surface = control->surface.get()](const RECT& changed) {
-      // The changed part alone, where the box shows the bitmap pixel for pixel.
-      RECT client = {};
-      GetClientRect(target, &client);
-      const bool same = client.right == surface->Width() && client.bottom == surface->Height();
-      InvalidateRect(target, same ? &changed : nullptr, FALSE);
+    control->surface->OnPresent([this, name = control->layout->name](const RECT& changed) {
+      if (const Control* shown = Find(name)) ShowNow(*shown, changed);
     });
   }
   return *control->surface;

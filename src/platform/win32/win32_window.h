@@ -106,6 +106,7 @@ class Win32Window final : public NativeForm {
   LRESULT HandleForm(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandlePicture(Control& control, UINT message, WPARAM wParam, LPARAM lParam);
   void PaintPicture(const Control& control, HDC dc, const RECT& asked);
+  void ShowNow(const Control& control, const RECT& changed);
   LRESULT ControlColour(HWND control, HDC dc);
 
   Win32Forms& forms_;

@@ -373,6 +373,26 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
   }
 }
 
+// What a batch changed goes to the screen at once, through the box's own DC and clipped to the
+// change, as a WM_PAINT for it would paint it: the trip through an invalidation, the message
+// and BeginPaint's update region, erase and caret work cost Wine about 0.2 ms more for each of
+// the two presents of a batch.
+void Win32Window::ShowNow(const Control& control, const RECT& changed) {
+  // A box not made yet shows the picture when it first paints; GetDC(nullptr) is the screen's.
+  if (!control.hwnd || !control.surface) return;
+  RECT client = {};
+  GetClientRect(control.hwnd, &client);
+  const GdiSurface& surface = *control.surface;
+  // A stretched picture changes wherever the bitmap does: all of it is shown.
+  const bool same = client.right == surface.Width() && client.bottom == surface.Height();
+  const RECT shown = same ? changed : client;
+  HDC dc = GetDC(control.hwnd);
+  if (!dc) return;
+  IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
+  PaintPicture(control, dc, shown);
+  ReleaseDC(control.hwnd, dc);
+}
+
 // Only what the system asks for: the part a batch changed, or what another window uncovered.
 void Win32Window::PaintPicture(const Control& control, HDC dc, const RECT& asked) {
   RECT client;
