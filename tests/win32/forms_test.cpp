@@ -18,6 +18,7 @@
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_forms.h"
 #include "platform/win32/win32_window_system.h"
+#include "platform/win32/window_classes.h"
 
 namespace kaleidra::win32 {
 namespace {
@@ -237,6 +238,41 @@ TEST(HoldsScreen, ItKeepsItsPlaceSizeAndTopmostWhateverItIsAsked) {
     EXPECT_TRUE(IsWindowVisible(hwnd)) << request.what;
     EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << request.what;
   }
+  forms.Unload("Holder");
+}
+
+// Where a top-level window stands in the z-order, 0 at the top.
+int ZIndex(HWND window) {
+  int index = 0;
+  for (HWND h = GetTopWindow(nullptr); h && h != window; h = GetWindow(h, GW_HWNDNEXT)) ++index;
+  return index;
+}
+
+// Taking the input back raises the held screen, and above it again every window of ours that was
+// above it, in their order: the unlock dialog stays in sight when its message box goes.
+TEST(HoldsScreen, TakingTheInputBackKeepsOurWindowsAboveInTheirOrder) {
+  Win32Forms forms;
+  Recorder holderEvents, dialogEvents;
+  Window& holder = forms.Load(kHolderLayout, holderEvents);
+  holder.Show();
+  Win32WindowSystem().MakeTopmost(holder.Handle());
+  Window& dialog = forms.Load(kLayout, dialogEvents);
+  dialog.Show();
+  Win32WindowSystem().MakeTopmost(dialog.Handle());
+  HWND box = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"box", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50,
+                             reinterpret_cast<HWND>(dialog.Handle()), nullptr, nullptr, nullptr);
+  DoEvents();
+  HWND held = reinterpret_cast<HWND>(holder.Handle());
+  HWND dialogWindow = reinterpret_cast<HWND>(dialog.Handle());
+  ASSERT_LT(ZIndex(box), ZIndex(dialogWindow));
+  ASSERT_LT(ZIndex(dialogWindow), ZIndex(held));
+
+  SendMessageW(held, kTakeInputMessage, 0, 0);
+  DoEvents();
+  EXPECT_LT(ZIndex(box), ZIndex(dialogWindow));
+  EXPECT_LT(ZIndex(dialogWindow), ZIndex(held));
+  DestroyWindow(box);
+  forms.Unload(kLayout.name);
   forms.Unload("Holder");
 }
 
