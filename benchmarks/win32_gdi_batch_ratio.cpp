@@ -1,7 +1,9 @@
 // How long real GDI takes for the largest batch (mode 9: clear and twelve frames) against the
 // software surface, batch by batch in one process: each round paints the same next batch on
 // both, in turns, and checks that they left the same pixels. Prints min/median/max of GDI's time,
-// the surface's and GDI / surface. A measurement: it fails only when the pictures differ.
+// the surface's and GDI / surface; then the same for the painting alone, one recorded batch
+// replayed on both, since the renderer's own time is the same on either side. A measurement: it
+// fails only when the pictures differ.
 //   win32_gdi_batch_ratio [ROUNDS]
 
 #include <algorithm>
@@ -19,6 +21,11 @@ int main(int argc, char** argv) {
 
   win32::GdiSurface gdi(kAreaWidth, kAreaHeight, kBlack);
   RasterSurface raster(kAreaWidth, kAreaHeight);
+  const auto samePixels = [&] {
+    const auto a = gdi.Pixels();
+    const auto b = raster.Pixels();
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  };
   // One renderer each, in step: round n paints batch n on both.
   RendererState gdiState = ModeNine();
   RendererState rasterState = ModeNine();
@@ -28,13 +35,16 @@ int main(int argc, char** argv) {
                     PaintNextBatch(gdiState, gdi);
                     gdi.Pixels();  // GdiFlush: the batch is painted, not queued
                   },
-                  rounds, 1,
-                  [&] {
-                    const auto a = gdi.Pixels();
-                    const auto b = raster.Pixels();
-                    return std::equal(a.begin(), a.end(), b.begin(), b.end());
-                  });
-  if (!times.agreed) {
+                  rounds, 1, samePixels);
+  RasterSurface recorded(kAreaWidth, kAreaHeight);
+  const BatchRecording batch = BatchRecording::FirstBatch(recorded);
+  const PairedTimes painting = TimeInPairs([&] { batch.PaintOn(raster); },
+                                           [&] {
+                                             batch.PaintOn(gdi);
+                                             gdi.Pixels();
+                                           },
+                                           rounds, 1, samePixels);
+  if (!times.agreed || !painting.agreed) {
     std::printf("win32_gdi_batch_ratio: GDI and the software surface painted different pixels\n");
     return 1;
   }
@@ -43,5 +53,9 @@ int main(int argc, char** argv) {
   PrintSpread("GDI:              ", times.b, " ms");
   PrintSpread("software surface: ", times.a, " ms");
   PrintSpread("GDI / software =  ", times.ratio, "");
+  std::printf("the painting alone, the first batch recorded and replayed on both:\n");
+  PrintSpread("GDI:              ", painting.b, " ms");
+  PrintSpread("software surface: ", painting.a, " ms");
+  PrintSpread("GDI / software =  ", painting.ratio, "");
   return 0;
 }
