@@ -373,6 +373,16 @@ LRESULT Win32Window::HandlePicture(Control& control, UINT message, WPARAM wParam
   }
 }
 
+namespace {
+
+// A picture painted at 15 twips a pixel covers the whole box once stretched.
+bool ShowsStretched(const GdiSurface* surface, const ControlLayout& layout, const RECT& client) {
+  return surface && layout.paintsAtStandardDpi &&
+         (surface->Width() != client.right || surface->Height() != client.bottom);
+}
+
+}  // namespace
+
 // What a batch changed goes to the screen at once, through the box's own DC and clipped to the
 // change, as a WM_PAINT for it would paint it: the trip through an invalidation, the message
 // and BeginPaint's update region, erase and caret work cost Wine about 0.2 ms more for each of
@@ -382,10 +392,9 @@ void Win32Window::ShowNow(const Control& control, const RECT& changed) {
   if (!control.hwnd || !control.surface) return;
   RECT client = {};
   GetClientRect(control.hwnd, &client);
-  const GdiSurface& surface = *control.surface;
   // A stretched picture changes wherever the bitmap does: all of it is shown.
-  const bool same = client.right == surface.Width() && client.bottom == surface.Height();
-  const RECT shown = same ? changed : client;
+  const RECT shown =
+      ShowsStretched(control.surface.get(), *control.layout, client) ? client : changed;
   HDC dc = GetDC(control.hwnd);
   if (!dc) return;
   IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
@@ -397,11 +406,8 @@ void Win32Window::ShowNow(const Control& control, const RECT& changed) {
 void Win32Window::PaintPicture(const Control& control, HDC dc, const RECT& asked) {
   RECT client;
   GetClientRect(control.hwnd, &client);
-  // A picture painted at 15 twips a pixel covers the whole box once stretched.
-  if (const GdiSurface* surface = control.surface.get();
-      surface && control.layout->paintsAtStandardDpi &&
-      (surface->Width() != client.right || surface->Height() != client.bottom)) {
-    return ShowStretched(dc, *surface, client.right, client.bottom);
+  if (ShowsStretched(control.surface.get(), *control.layout, client)) {
+    return ShowStretched(dc, *control.surface, client.right, client.bottom);
   }
   if (control.surface) {
     // Each pixel reaches the screen once: the back colour goes only where the picture does not.
