@@ -12,15 +12,22 @@ desktop='HKCU\Control Panel\Desktop'
 password=pw
 read -r width height < <(screen_size)
 
-# Wine reads LogPixels when its server starts; the next Wine command starts a new one.
-set_dpi() {
-  timeout 30 "$WINE" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+# Wine reads LogPixels when its server starts; the next Wine command starts a new one. The server
+# may be killed before it has saved the value, and a command started while it ends may fail, so
+# the value is written again until Wine reports it.
+wine_server_restart() {
   "${WINE%/*}/wineserver64" -k >/dev/null 2>&1 || true
+  timeout 30 "${WINE%/*}/wineserver64" -w >/dev/null 2>&1 || true
+}
+dpi_reported() {
+  timeout 30 "$WINE" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
+  wine_server_restart
+  tool screen | grep -qx "dpi $1"
 }
 saver_cleanup() {
   e2e_cleanup
   timeout 30 "$WINE" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
-  "${WINE%/*}/wineserver64" -k >/dev/null 2>&1 || true
+  wine_server_restart
   rm -rf "$work"
 }
 trap saver_cleanup EXIT
@@ -57,8 +64,7 @@ shows_batch() { [ "$(compare_screen)" = "0 0" ]; }
 saver_topmost() { tool info SCREEN | grep -qx "topmost 1"; }
 
 for dpi in 96 144 192; do
-  set_dpi "$dpi"
-  tool screen | grep -qx "dpi $dpi" || fail "Wine does not report $dpi dpi: $(tool screen)"
+  wait_until 60 dpi_reported "$dpi" || fail "Wine does not report $dpi dpi: $(tool screen)"
   read -r aw ah ax ay < <(area_of "$dpi")
   convert "$work/batch.png" ppm:- | python3 "$(dirname "$0")/../../e2e/stretch-nearest.py" "$aw" "$ah" |
     convert ppm:- "$work/expected.png"
