@@ -64,8 +64,16 @@ wine_env_system_fonts() {
 wine_server_start() {
   "$WINESERVER" -f -p >/dev/null 2>&1 &
   wine_server_pid=$!
-  # Give it the moment it needs to listen, so that no Wine command starts a server of its own.
-  sleep 0.5
+  # Until it listens, so that no Wine command starts a server of its own (that one would end
+  # a few seconds after its last program). It listens in its working folder, which Debian's
+  # Wine names at random.
+  local _
+  for _ in $(seq 1 200); do
+    [ -S "/proc/$wine_server_pid/cwd/socket" ] && return 0
+    kill -0 "$wine_server_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "wine-env: the wineserver does not listen" >&2
 }
 
 wine_env_reset() {

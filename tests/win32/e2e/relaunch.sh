@@ -80,7 +80,8 @@ for way in close endsession; do
     before=$(typed)
     probe_start "${corner[@]}"
     if [ "$way" = close ]; then
-      tool close SCREEN 0 >/dev/null || fail "no saver to close"
+      tool close SCREEN 0 >/dev/null ||
+        fail "$way $run: no saver to close: savers '$(savers)', the first $(running "$started" && echo runs || echo has ended)"
     else
       # The end of the log-on reaches the unlock dialog (above) and the saver in either order:
       # from the top of the z-order down and from the bottom up, by turns.
