@@ -2,13 +2,16 @@
 // software surface, batch by batch in one process: each round paints the same next batch on
 // both, in turns, and checks that they left the same pixels. Prints min/median/max of GDI's time,
 // the surface's and GDI / surface; then the same for the painting alone, one recorded batch
-// replayed on both, since the renderer's own time is the same on either side. A measurement: it
-// fails only when the pictures differ.
+// replayed on both, since the renderer's own time is the same on either side; and GDI against the
+// floor, the bare pixel stores that picture comes down to, which bounds what any surface that
+// writes every pixel can score. A measurement: it fails only when the pictures differ.
 //   win32_gdi_batch_ratio [ROUNDS]
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "mode_nine_batch.h"
 #include "pairs.h"
@@ -44,7 +47,19 @@ int main(int argc, char** argv) {
                                              gdi.Pixels();
                                            },
                                            rounds, 1, samePixels);
-  if (!times.agreed || !painting.agreed) {
+  const BatchWrites writes(batch);
+  std::vector<std::uint32_t> floorPixels(kAreaPixels);
+  const auto gdiEqualsFloor = [&] {
+    const auto a = gdi.Pixels();
+    return std::equal(a.begin(), a.end(), floorPixels.begin(), floorPixels.end());
+  };
+  const PairedTimes floor = TimeInPairs([&] { writes.Paint(floorPixels.data()); },
+                                        [&] {
+                                          batch.PaintOn(gdi);
+                                          gdi.Pixels();
+                                        },
+                                        rounds, 1, gdiEqualsFloor);
+  if (!times.agreed || !painting.agreed || !floor.agreed) {
     std::printf("win32_gdi_batch_ratio: GDI and the software surface painted different pixels\n");
     return 1;
   }
@@ -57,5 +72,9 @@ int main(int argc, char** argv) {
   PrintSpread("GDI:              ", painting.b, " ms");
   PrintSpread("software surface: ", painting.a, " ms");
   PrintSpread("GDI / software =  ", painting.ratio, "");
+  std::printf("the same painting against the floor of bare pixel stores:\n");
+  PrintSpread("GDI:              ", floor.b, " ms");
+  PrintSpread("floor:            ", floor.a, " ms");
+  PrintSpread("GDI / floor =     ", floor.ratio, "");
   return 0;
 }
