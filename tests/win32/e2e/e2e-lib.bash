@@ -29,6 +29,14 @@ pass() { echo "ok   $e2e_name: $*"; }
 
 tool() { timeout 30 "$WINE" "$TOOL" "$@" 2>/dev/null | tr -d '\r'; }
 
+# Some settings Wine reads only when its server starts: this ends the server, and the next Wine
+# command starts a new one. The server may be killed before it has saved a value written just
+# before, and a command started while it ends may fail: the callers write and check again.
+restart_wine() {
+  "${WINE%/*}/wineserver64" -k >/dev/null 2>&1 || true
+  timeout 30 "${WINE%/*}/wineserver64" -w >/dev/null 2>&1 || true
+}
+
 store_reset() { timeout 30 "$WINE" reg delete 'HKCU\Software\Kaleidra' /f >/dev/null 2>&1 || true; }
 store_set() { timeout 30 "$WINE" reg add "$STORE" /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1; }
 # The value, or nothing when it is missing.

@@ -18,8 +18,12 @@ two_monitors() {
   # Xinerama lists the monitors in the order they were made, and Wine takes the first as primary.
   xrandr --setmonitor RIGHT "$half/130x$height/195+$half+0" screen >/dev/null
   xrandr --setmonitor LEFT "$half/130x$height/195+0+0" none >/dev/null
-  timeout 30 "$WINE" reg add "$x11_driver" /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+  wait_until 60 wine_sees_two_monitors || fail "Wine sees no two monitors: $(cat "$work/screen")"
+}
+wine_sees_two_monitors() {
+  timeout 30 "$WINE" reg add "$x11_driver" /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 || true
   restart_wine
+  tool screen >"$work/screen" && [ "$(grep -c '^monitor ' "$work/screen")" = 2 ]
 }
 
 one_monitor() {
@@ -28,9 +32,6 @@ one_monitor() {
   timeout 30 "$WINE" reg delete "$x11_driver" /v UseXRandR /f >/dev/null 2>&1
   restart_wine
 }
-
-# Wine reads the monitors when its server starts; the next Wine command starts a new one.
-restart_wine() { "${WINE%/*}/wineserver64" -k >/dev/null 2>&1 || true; }
 
 hold_cleanup() {
   e2e_cleanup
@@ -44,8 +45,6 @@ trap hold_cleanup EXIT
 timeout 30 "$WINE" reg add "$x11_driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 timeout 30 "$WINE" reg add "$x11_driver" /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
 two_monitors
-tool screen >"$work/screen"
-grep -c '^monitor ' "$work/screen" | grep -qx 2 || fail "Wine sees no two monitors: $(cat "$work/screen")"
 read -r _ vleft vtop vright vbottom < <(grep '^virtual ' "$work/screen")
 [ "$vleft" = "-$half" ] || fail "the primary monitor is not the right one: $(cat "$work/screen")"
 pass "Wine sees two monitors, the virtual screen $vleft $vtop $vright $vbottom"

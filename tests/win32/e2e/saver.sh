@@ -12,22 +12,16 @@ desktop='HKCU\Control Panel\Desktop'
 password=pw
 read -r width height < <(screen_size)
 
-# Wine reads LogPixels when its server starts; the next Wine command starts a new one. The server
-# may be killed before it has saved the value, and a command started while it ends may fail, so
-# the value is written again until Wine reports it.
-wine_server_restart() {
-  "${WINE%/*}/wineserver64" -k >/dev/null 2>&1 || true
-  timeout 30 "${WINE%/*}/wineserver64" -w >/dev/null 2>&1 || true
-}
+# Wine reads LogPixels when its server starts.
 dpi_reported() {
   timeout 30 "$WINE" reg add "$desktop" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || true
-  wine_server_restart
+  restart_wine
   tool screen | grep -qx "dpi $1"
 }
 saver_cleanup() {
   e2e_cleanup
   timeout 30 "$WINE" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
-  wine_server_restart
+  restart_wine
   rm -rf "$work"
 }
 trap saver_cleanup EXIT
