@@ -73,7 +73,7 @@ wine_server_start() {
     kill -0 "$wine_server_pid" 2>/dev/null || break
     sleep 0.05
   done
-  echo "wine-env: the wineserver does not listen" >&2
+  echo "wine-env: the wineserver started here does not listen; another may serve the prefix" >&2
 }
 
 wine_env_reset() {
