@@ -84,13 +84,16 @@ for way in close endsession; do
         fail "$way $run: no saver to close: savers '$(savers)', the first $(running "$started" && echo runs || echo has ended)"
     else
       # The end of the log-on reaches the unlock dialog (above) and the saver in either order:
-      # from the top of the z-order down and from the bottom up, by turns.
-      wait_window Kaleidra 10 || fail "$way $run: the probe's keys brought up no unlock dialog"
+      # from the top of the z-order down and from the bottom up, by turns. On a loaded machine
+      # the saver may still be working through the last run's flood (under Wine each key costs
+      # more as the password box fills), so its dialog may take a while.
+      wait_window Kaleidra 30 ||
+        fail "$way $run: the probe's keys brought up no unlock dialog: $(tool info SCREEN | tr '\n' ' ') X focus $(xdotool getwindowfocus)"
       order=()
       [ $((run % 2)) = 0 ] && order=(up)
       tool endsession 0 "${order[@]}" >/dev/null || fail "no saver to end the log-on for"
     fi
-    wait_until 20 replaced "$old" ||
+    wait_until 30 replaced "$old" ||
       fail "$way $run: no new saver took over: savers $(savers), $(tool info SCREEN | tr '\n' ' ') X focus $(xdotool getwindowfocus)"
     probe_stop
     echo "$shown" >>"$work/$way-shown"
