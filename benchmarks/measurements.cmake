@@ -6,4 +6,7 @@ if(WIN32)
   kaleidra_add_measurement(win32_gdi_batch_ratio
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/win32_gdi_batch_ratio.cpp
     LIBS kaleidra_win32 kaleidra_raster kaleidra_batches)
+  kaleidra_add_measurement(win32_present_cost
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/win32_present_cost.cpp
+    LIBS kaleidra_win32 kaleidra_saver)
 endif()
