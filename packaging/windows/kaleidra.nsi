@@ -49,7 +49,13 @@ LangString CurrentText ${LANG_JAPANESE} "このユーザーのスクリーンセ
 Section "!$(SaverSection)" SectionSaver
   SectionIn RO
   SetOutPath "$SYSDIR"
+  Call MoveRunningSaverAside
+  ClearErrors
   File "/oname=Kaleidra.scr" "${SCR}"
+  ; A silent install ignores a file it could not write: it must not then report success.
+  ${If} ${Errors}
+    Abort "Kaleidra.scr could not be written to $SYSDIR."
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=THIRD-PARTY.txt" "${NOTICES}"
@@ -79,6 +85,25 @@ Section "$(CurrentSection)" SectionCurrent
   ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SYSDIR\Kaleidra.scr"
 SectionEnd
+
+; A saver that runs now (the preview of the Screen Saver Settings, say) keeps its file from being
+; written, but not from being renamed: it goes aside under a name of its own, and Windows deletes
+; it at its next start, so that the next saver started is the new one.
+Function MoveRunningSaverAside
+  ${IfNot} ${FileExists} "$SYSDIR\Kaleidra.scr"
+    Return
+  ${EndIf}
+  ClearErrors
+  FileOpen $0 "$SYSDIR\Kaleidra.scr" a
+  ${IfNot} ${Errors}
+    FileClose $0
+    Return
+  ${EndIf}
+  GetTempFileName $1 "$SYSDIR"
+  Delete $1
+  Rename "$SYSDIR\Kaleidra.scr" $1
+  Delete /REBOOTOK $1
+FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionSaver} $(SaverText)

@@ -131,3 +131,39 @@ $PREVIOUS||Kaleidra|$PREVIOUS
 $PREVIOUS|/KEEPSAVER|$PREVIOUS|$PREVIOUS
 CASES
 set_saver -
+
+# An upgrade while a saver runs from System32, as the preview of the Screen Saver settings does:
+# Windows keeps a running program's file from being written, and a silent install that cannot
+# write it goes on as if it had. The older file goes aside, for Windows to delete at its next
+# start; the new one takes its place, and the running saver goes on.
+pending_renames() {
+  timeout 30 "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+    /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_MULTI_SZ *//p'
+}
+cp "$SCR" "$installed_scr"
+printf 'an older build' >>"$installed_scr"
+! scr_installed || fail "the older saver reads as the one built"
+store_reset
+"$WINE" "$SCR_PATH" /s >/dev/null 2>&1 &
+running_saver=$!
+e2e_pids+=("$running_saver")
+wait_window SCREEN 20 || fail "the older saver did not start from System32"
+timeout 120 "$WINE" "$SETUP" /S >/dev/null 2>&1 || fail "the installer failed while a saver ran"
+wait_for 30 all_hold || fail "the install over a running saver is not complete"
+if ! running "$running_saver" || ! has_window SCREEN; then
+  fail "the running saver did not survive the install"
+fi
+aside=$(pending_renames | grep -o '\\C:\\windows\\system32\\[^\\]*' | sed 's/.*\\//' | tail -1)
+if [ -z "$aside" ] || [ ! -f "$drive_c/windows/system32/$aside" ]; then
+  fail "no older saver set aside for deletion (pending: '$(pending_renames)')"
+fi
+pass "an install over a running saver puts the new one in place and sets the old aside"
+tool close SCREEN >/dev/null
+wait_exit "$running_saver" 20 || fail "the running saver did not close"
+timeout 120 "$WINE" "$UNINSTALLER" /S >/dev/null 2>&1 || fail "the uninstaller failed after the upgrade"
+wait_for 30 nothing_left || fail "the uninstall after the upgrade left something behind"
+# What Windows would do at its next start.
+rm -f "$drive_c/windows/system32/$aside"
+timeout 30 "$WINE" reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+  /v PendingFileRenameOperations /f >/dev/null 2>&1 || true
+set_saver -
