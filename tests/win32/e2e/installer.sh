@@ -132,10 +132,10 @@ $PREVIOUS|/KEEPSAVER|$PREVIOUS|$PREVIOUS
 CASES
 set_saver -
 
-# An upgrade while a saver runs from System32, as the preview of the Screen Saver settings does:
-# Windows keeps a running program's file from being written, and a silent install that cannot
-# write it goes on as if it had. The older file goes aside, for Windows to delete at its next
-# start; the new one takes its place, and the running saver goes on.
+# An upgrade while a locked saver runs from System32: Windows keeps a running program's file from
+# being written, and a silent install that cannot write it goes on as if it had. The older file
+# goes aside, for Windows to delete at its next start; the new one takes its place, the running
+# saver goes on, and when it is closed from outside it starts the new one in its place.
 pending_renames() {
   timeout 30 "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
     /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_MULTI_SZ *//p'
@@ -144,6 +144,8 @@ cp "$SCR" "$installed_scr"
 printf 'an older build' >>"$installed_scr"
 ! scr_installed || fail "the older saver reads as the one built"
 store_reset
+store_set PASW_SET 1
+store_set PASW pw
 "$WINE" "$SCR_PATH" /s >/dev/null 2>&1 &
 running_saver=$!
 e2e_pids+=("$running_saver")
@@ -158,8 +160,27 @@ if [ -z "$aside" ] || [ ! -f "$drive_c/windows/system32/$aside" ]; then
   fail "no older saver set aside for deletion (pending: '$(pending_renames)')"
 fi
 pass "an install over a running saver puts the new one in place and sets the old aside"
-tool close SCREEN >/dev/null
-wait_exit "$running_saver" 20 || fail "the running saver did not close"
+
+# The saver whose process maps the installed file, not the one set aside: its process id.
+saver_of_installed_file() {
+  local pid
+  for pid in $(pgrep -f 'Kaleidra\.scr'); do
+    [ "$pid" != "$running_saver" ] || continue
+    grep -q "/windows/system32/Kaleidra\.scr$" "/proc/$pid/maps" 2>/dev/null && echo "$pid" && return
+  done
+  return 1
+}
+tool close SCREEN 0 >/dev/null || fail "no saver to close after the upgrade"
+wait_exit "$running_saver" 20 || fail "the older saver did not close"
+wait_until 20 saver_of_installed_file >/dev/null || fail "the older saver started no saver from the new file"
+wait_window SCREEN 20 || fail "the saver started after the upgrade shows no window"
+relaunched=$(saver_of_installed_file)
+e2e_pids+=("$relaunched")
+bring_up_unlock_dialog
+xdotool type --delay 30 pw
+xdotool key Return
+wait_exit "$relaunched" 20 || fail "the password did not end the saver started after the upgrade"
+pass "closed from outside, the older saver starts the new one, which the password ends"
 timeout 120 "$WINE" "$UNINSTALLER" /S >/dev/null 2>&1 || fail "the uninstaller failed after the upgrade"
 wait_for 30 nothing_left || fail "the uninstall after the upgrade left something behind"
 # What Windows would do at its next start.
