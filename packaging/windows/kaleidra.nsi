@@ -103,6 +103,8 @@ Function MoveRunningSaverAside
   Delete $1
   Rename "$SYSDIR\Kaleidra.scr" $1
   Delete /REBOOTOK $1
+  ; The new saver is in place already: the old file can wait for a restart, the user need not.
+  SetRebootFlag false
 FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
