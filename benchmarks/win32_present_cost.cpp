@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         RunPhase("present", coverAndPresent);
         break;
     }
-    Sleep(300);  // a gap the samples can tell the phases apart by
+    Sleep(300);  // what the X server still does for one phase is not counted with the next
   }
   return 0;
 }
