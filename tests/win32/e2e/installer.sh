@@ -136,9 +136,10 @@ set_saver -
 # being written, and a silent install that cannot write it goes on as if it had. The older file
 # goes aside, for Windows to delete at its next start; the new one takes its place, the running
 # saver goes on, and when it is closed from outside it starts the new one in its place.
+SESSION_MANAGER='HKLM\System\CurrentControlSet\Control\Session Manager'
 pending_renames() {
-  timeout 30 "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
-    /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_MULTI_SZ *//p'
+  timeout 30 "$WINE" reg query "$SESSION_MANAGER" /v PendingFileRenameOperations 2>/dev/null |
+    tr -d '\r' | sed -n 's/.*REG_MULTI_SZ *//p'
 }
 cp "$SCR" "$installed_scr"
 printf 'an older build' >>"$installed_scr"
@@ -156,7 +157,7 @@ if ! running "$running_saver" || ! has_window SCREEN; then
   fail "the running saver did not survive the install"
 fi
 aside=$(pending_renames | grep -o '\\C:\\windows\\system32\\[^\\]*' | sed 's/.*\\//' | tail -1)
-if [ -z "$aside" ] || [ ! -f "$drive_c/windows/system32/$aside" ]; then
+if [ -z "$aside" ] || [ ! -f "${installed_scr%/*}/$aside" ]; then
   fail "no older saver set aside for deletion (pending: '$(pending_renames)')"
 fi
 pass "an install over a running saver puts the new one in place and sets the old aside"
@@ -184,7 +185,6 @@ pass "closed from outside, the older saver starts the new one, which the passwor
 timeout 120 "$WINE" "$UNINSTALLER" /S >/dev/null 2>&1 || fail "the uninstaller failed after the upgrade"
 wait_for 30 nothing_left || fail "the uninstall after the upgrade left something behind"
 # What Windows would do at its next start.
-rm -f "$drive_c/windows/system32/$aside"
-timeout 30 "$WINE" reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' \
-  /v PendingFileRenameOperations /f >/dev/null 2>&1 || true
+rm -f "${installed_scr%/*}/$aside"
+timeout 30 "$WINE" reg delete "$SESSION_MANAGER" /v PendingFileRenameOperations /f >/dev/null 2>&1 || true
 set_saver -
